@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/host.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// How a conversion names and reports its output.
+struct OutputKind {
+    std::string_view dialogFilter;
+    std::string_view defaultSuffix; // appended to the source's file name under default names
+    std::string_view writingText;   // the output could not be opened or written
+    std::string_view closingText;   // the finished output could not be put in place
+};
+
+// Chooses the output name for `sourcePath` in `folder` (see output_name.h) and
+// replaces that file with exactly `bytes`, safely: a failure never leaves a
+// partial file or harms an existing one. Failures are reported through the
+// host; a completed file is announced with FileWritten. Returns false when the
+// quick view should be skipped: the dialog was cancelled or nothing could be written.
+bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
+    const OutputKind& kind, std::span<const std::uint8_t> bytes);

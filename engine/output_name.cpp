@@ -1,0 +1,19 @@
+#include "engine/output_name.h"
+
+#include "engine/path_helpers.h"
+
+std::optional<std::string> ChooseOutputName(ConversionHost& host, std::string_view sourcePath,
+    const std::string& folder, std::string_view filter, std::string_view defaultSuffix)
+{
+    if (host.DefaultNamesValue() != CheckValue::Unchecked)
+        return folder + "\\" + FileNameOf(sourcePath) + std::string(defaultSuffix);
+
+    SaveDialogRequest request;
+    request.flags = kSaveDialogFlags;
+    request.filter = filter;
+    request.filterIndex = 2; // "All Files"
+    request.title = kSaveDialogTitle;
+    request.proposedName = BaseNameOf(BaseNameOf(sourcePath));
+    request.initialFolder = folder;
+    return host.ShowSaveDialog(request);
+}

@@ -1,0 +1,68 @@
+#include "engine/path_helpers.h"
+
+#include "platform/module_path.h"
+
+namespace {
+
+struct PathPieces {
+    std::string drive;
+    std::string folder;
+    std::string name;
+    std::string ext;
+};
+
+PathPieces SplitPath(std::string_view path)
+{
+    PathPieces pieces;
+    std::string p(path);
+    if (p.size() >= 2 && p[1] == ':') {
+        pieces.drive = p.substr(0, 2);
+        p.erase(0, 2);
+    }
+
+    // Scan from the end towards the start; i counts from 1 as the cuts below assume.
+    bool separatorFound = false;
+    for (std::size_t i = p.size(); i >= 1; --i) {
+        const std::size_t after = p.size() - i;
+        const char c = p[i - 1];
+        if (c == '.') {
+            if (after >= 1)
+                pieces.ext = p.substr(i - 1);
+            p.resize(i - 1);
+        } else if (c == '\\' && after >= 1) {
+            pieces.name = p.substr(i);
+            p.resize(i);
+            separatorFound = true;
+            break;
+        }
+    }
+    if (separatorFound)
+        pieces.folder = std::move(p);
+    else
+        pieces.name = std::move(p);
+    return pieces;
+}
+
+} // namespace
+
+std::string ExePath()
+{
+    return platform::ModuleFileName();
+}
+
+std::string FolderOf(std::string_view path)
+{
+    PathPieces pieces = SplitPath(path);
+    return pieces.drive + pieces.folder;
+}
+
+std::string FileNameOf(std::string_view path)
+{
+    PathPieces pieces = SplitPath(path);
+    return pieces.name + pieces.ext;
+}
+
+std::string BaseNameOf(std::string_view path)
+{
+    return SplitPath(path).name;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// A texture in memory: its pixel buffer and colour table, zero-filled until
+// read, plus the two steps that conversions and drawing share.
+
+#include "engine/formats.h"
+#include "engine/host.h"
+
+#include <string_view>
+#include <vector>
+
+struct TexturePicture {
+    TexturePicture();
+    platform::BitmapInfoHeader header; // always the standard texture header
+    std::vector<std::uint8_t> pixels;   // PixelBufferBytes(header)
+    std::vector<std::uint8_t> colours;  // kPaletteBytes
+};
+
+// The six messages of reading a texture and the palette, in the order of the steps.
+struct TextureLoadMessages {
+    std::string_view openTexture;
+    std::string_view openPalette;
+    std::string_view readTexture;
+    std::string_view readPalette;
+    std::string_view closeTexture;
+    std::string_view closePalette;
+    bool pathAfterOpenTexture = false; // the drawing names the missing texture
+};
+
+// Opens both files, reads the texture then the palette, closes both, showing
+// each failing step's message and going on. A short file leaves zeros behind;
+// that is not a failure. True when both files opened and read.
+bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath,
+    TexturePicture& picture, const TextureLoadMessages& texts, ErrorReporter& reporter);
+
+// Blits the picture's 256 x 256 pixels with its colours, stretched to width x height at 0, 0.
+void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height);
+
+// The quick view of a conversion: kept in the backing image, at natural size.
+void ShowInQuickView(const TexturePicture& picture, QuickViewSurface& quickView);

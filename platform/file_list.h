@@ -1,0 +1,18 @@
+#pragma once
+
+// Listing a folder the way a Windows file list does.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Names of the plain files in `folder` (program path form) that match the
+// wildcard `pattern`, sorted as a Windows file list sorts them. Hidden files
+// (names starting with a dot) and names that contain a backslash are left out.
+// Empty optional when the folder cannot be read.
+std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern);
+
+} // namespace platform

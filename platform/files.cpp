@@ -1,0 +1,185 @@
+#include "platform/files.h"
+
+#include "platform/drives.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+std::optional<std::string> NativeOf(std::string_view path)
+{
+    return Drives().ToNative(path);
+}
+
+// A name in the target's own folder, so that the final rename stays on one
+// file system; the leading dot keeps it out of file lists meanwhile.
+std::string TempPathFor(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = target.substr(0, slash + 1);
+    const std::string name = target.substr(slash + 1);
+    return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+} // namespace
+
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_writeFailed(other.m_writeFailed)
+    , m_tempPath(std::move(other.m_tempPath))
+    , m_targetPath(std::move(other.m_targetPath))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        Abandon();
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_writeFailed = other.m_writeFailed;
+        m_tempPath = std::move(other.m_tempPath);
+        m_targetPath = std::move(other.m_targetPath);
+    }
+    return *this;
+}
+
+File::~File()
+{
+    Abandon();
+    Close();
+}
+
+File File::OpenForReading(std::string_view path)
+{
+    File file;
+    const std::optional<std::string> native = NativeOf(path);
+    if (!native)
+        return file;
+    // Non-blocking so that a pipe or device cannot hang the open; it is refused below.
+    const int fd = open(native->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return file;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return file;
+    }
+    file.m_fd = fd;
+    return file;
+}
+
+File File::OpenForReplacing(std::string_view path)
+{
+    File file;
+    const std::optional<std::string> native = NativeOf(path);
+    if (!native || native->back() == '/')
+        return file;
+
+    mode_t mode = 0666;
+    struct stat existing {};
+    const bool exists = stat(native->c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & kAnyWrite) == 0)
+            return file;
+        mode = existing.st_mode & 07777;
+    }
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TempPathFor(*native);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return file;
+    }
+    if (fd < 0)
+        return file;
+    // A replaced file keeps its permissions; a new one gets the umask's.
+    if (exists)
+        fchmod(fd, mode);
+
+    file.m_fd = fd;
+    file.m_tempPath = std::move(temp);
+    file.m_targetPath = *native;
+    return file;
+}
+
+bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)
+{
+    std::size_t total = 0;
+    if (obtained)
+        *obtained = 0;
+    if (m_fd < 0)
+        return false;
+    while (total < into.size()) {
+        const ssize_t got = read(m_fd, into.data() + total, into.size() - total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+        if (obtained)
+            *obtained = total;
+    }
+    return true;
+}
+
+bool File::Write(std::span<const std::uint8_t> bytes)
+{
+    if (m_fd < 0)
+        return false;
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        const ssize_t put = write(m_fd, bytes.data() + total, bytes.size() - total);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            m_writeFailed = true;
+            return false;
+        }
+        total += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool File::Close()
+{
+    if (m_fd < 0)
+        return true;
+    const bool closed = close(std::exchange(m_fd, -1)) == 0;
+    if (m_tempPath.empty())
+        return closed;
+
+    const std::string temp = std::exchange(m_tempPath, {});
+    if (!closed || m_writeFailed || rename(temp.c_str(), m_targetPath.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void File::Abandon()
+{
+    if (m_tempPath.empty())
+        return;
+    if (m_fd >= 0)
+        close(std::exchange(m_fd, -1));
+    unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+}
+
+} // namespace platform

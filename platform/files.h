@@ -1,0 +1,60 @@
+#pragma once
+
+// File handles with the behaviour the conversions rely on, named in the
+// program's path form (see drives.h).
+//
+// Reading takes existing plain files only; a folder, a device or a pipe is not
+// a file. A read on a handle that never opened fails; a read at the end of a
+// file succeeds with fewer bytes and leaves the rest of the buffer as it was.
+//
+// Writing never touches the target until the new contents are complete: the
+// bytes go to a hidden temporary file in the target's folder, and Close()
+// moves it over the target. A failed write, an abandoned handle or a crash
+// leaves any existing file exactly as it was. A target that is read-only (its
+// permission bits grant nobody write access) or a folder is refused at open,
+// as Windows refuses to open such a file for writing.
+//
+// Closing a handle that never opened, or closing twice, is a successful no-op.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class File {
+public:
+    static File OpenForReading(std::string_view path);
+    static File OpenForReplacing(std::string_view path);
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File(); // a replacing handle still open here is abandoned
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Fills `into` from the current position. False only on a handle that is
+    // not open or on an I/O error; `*obtained` (optional) gets the byte count.
+    bool Read(std::span<std::uint8_t> into, std::size_t* obtained = nullptr);
+    bool Write(std::span<const std::uint8_t> bytes);
+
+    // For a replacing handle: publishes the new contents under the target's
+    // name, or, after any failed write, discards them and reports failure.
+    bool Close();
+
+    // Drops a replacing handle's new contents; the target stays untouched.
+    void Abandon();
+
+private:
+    int m_fd = -1;
+    bool m_writeFailed = false;
+    std::string m_tempPath;   // set for a replacing handle only
+    std::string m_targetPath;
+};
+
+} // namespace platform

@@ -1,0 +1,126 @@
+// quillmarsh-convert: converts textures to bitmaps and back from the command
+// line, exactly as the main window does with default file names.
+
+#include "engine/bmp_to_texture.h"
+#include "engine/formats.h"
+#include "engine/path_helpers.h"
+#include "engine/texture_to_bmp.h"
+#include "platform/drives.h"
+#include "tools/convert/console_host.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: quillmarsh-convert to-bmp [--palette FILE] --out FOLDER TEXTURE...\n"
+    "       quillmarsh-convert to-texture --out FOLDER BITMAP...\n"
+    "       quillmarsh-convert --help\n"
+    "\n"
+    "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
+    "            palette (default: pal.bin next to this program)\n"
+    "to-texture  writes FOLDER/<bitmap name without its last extension> for each bitmap\n"
+    "\n"
+    "Written files are printed on standard output, problems on standard error.\n"
+    "Exit status: 0 all converted, 1 some file had a problem, 2 usage error.\n";
+
+int UsageError(const std::string& problem)
+{
+    std::cerr << "quillmarsh-convert: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+// A native path given by the user, in the program's path form.
+std::optional<std::string> ProgramPathOf(const std::string& nativePath)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(nativePath, error);
+    if (error)
+        return std::nullopt;
+    return platform::Drives().FromNative(absolute.string());
+}
+
+struct Arguments {
+    enum class Command { ToBmp, ToTexture } command;
+    std::string out;
+    std::optional<std::string> palette;
+    std::vector<std::string> inputs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc < 2)
+        return UsageError("no command given");
+
+    Arguments args;
+    const std::string command = argv[1];
+    if (command == "to-bmp")
+        args.command = Arguments::Command::ToBmp;
+    else if (command == "to-texture")
+        args.command = Arguments::Command::ToTexture;
+    else
+        return UsageError("unknown command '" + command + "'");
+
+    bool optionsDone = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsDone && arg == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && (arg == "--out" || arg == "--palette")) {
+            if (i + 1 >= argc)
+                return UsageError(arg + " needs a value");
+            if (arg == "--palette" && args.command != Arguments::Command::ToBmp)
+                return UsageError("--palette belongs to to-bmp");
+            (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
+        } else if (!optionsDone && arg.starts_with("--")) {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            args.inputs.push_back(arg);
+        }
+    }
+    if (args.out.empty())
+        return UsageError("no --out folder given");
+    if (args.inputs.empty())
+        return UsageError("no input files given");
+    std::error_code error;
+    const std::optional<std::string> outFolder = ProgramPathOf(args.out);
+    if (!std::filesystem::is_directory(args.out, error) || !outFolder)
+        return UsageError("--out '" + args.out + "' is not a folder");
+
+    EngineContext context;
+    if (args.palette) {
+        const std::optional<std::string> palette = ProgramPathOf(*args.palette);
+        if (!palette)
+            return UsageError("--palette '" + *args.palette + "' cannot be opened");
+        context.PalettePath = *palette;
+    } else {
+        context.PalettePath = FolderOf(ExePath()) + kPaletteFileName;
+    }
+
+    ConsoleHost host(args.out, std::cout, std::cerr);
+    for (const std::string& input : args.inputs) {
+        host.BeginInput(input);
+        const std::optional<std::string> path = ProgramPathOf(input);
+        if (!path) {
+            host.Report("This path cannot be opened: a name in it contains a backslash");
+            continue;
+        }
+        if (args.command == Arguments::Command::ToBmp)
+            TextureToBmp(*path, *outFolder, context, host);
+        else
+            BmpToTexture(*path, *outFolder, context, host);
+    }
+    std::cout.flush();
+    return host.anyMessage() ? 1 : 0;
+}
