@@ -1,0 +1,202 @@
+#include "engine/bmp_to_texture.h"
+
+#include "engine/messages.h"
+#include "engine/texture_to_bmp.h"
+#include "platform/files.h"
+#include "tests/engine/fake_host.h"
+#include "tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A bitmap as a paint program might save it: the standard layout with some
+// header fields changed, and the whole file `extra` bytes longer or shorter.
+struct BitmapShape {
+    const char* name;
+    std::uint16_t type = kBitmapType;
+    std::int64_t sizeDelta = 0;     // added to bfSize and to the file's real length
+    std::int32_t width = 256;
+    std::int32_t height = 256;
+    std::uint16_t bitCount = 8;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 256;
+    bool sizeFieldLies = false;     // bfSize stays 66,614 whatever the real length
+    const char* refusal = nullptr;  // nullptr: accepted
+};
+
+std::vector<std::uint8_t> BuildBitmap(const BitmapShape& shape)
+{
+    platform::BitmapInfoHeader info = StandardTextureHeader();
+    info.biWidth = shape.width;
+    info.biHeight = shape.height;
+    info.biBitCount = shape.bitCount;
+    info.biCompression = shape.compression;
+    info.biClrUsed = shape.coloursUsed;
+    BitmapFileHeader file = FileHeaderFor(StandardTextureHeader());
+    file.bfType = shape.type;
+    if (!shape.sizeFieldLies)
+        file.bfSize = static_cast<std::uint32_t>(file.bfSize + shape.sizeDelta);
+
+    const auto fileBytes = EncodeFileHeader(file);
+    const auto infoBytes = EncodeInfoHeader(info);
+    std::vector<std::uint8_t> bytes(fileBytes.begin(), fileBytes.end());
+    bytes.insert(bytes.end(), infoBytes.begin(), infoBytes.end());
+    const auto palette = TestPalette();
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    const auto pixels = PatternTexture();
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    bytes.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bytes.size()) + shape.sizeDelta), 0x5A);
+    return bytes;
+}
+
+class BmpToTextureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.Native("Bmp"));
+        std::filesystem::create_directories(folder.Native("Tex"));
+    }
+    void Convert(const std::string& bitmap) { BmpToTexture(bitmap, "C:\\Tex", context, host); }
+
+    TempFolder folder;
+    EngineContext context; // the palette is never read by this direction
+    FakeHost host;
+};
+
+class AcceptanceTest : public BmpToTextureTest, public testing::WithParamInterface<BitmapShape> {};
+
+TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
+{
+    const BitmapShape& shape = GetParam();
+    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap(shape));
+    Convert("C:\\Bmp\\plane.xaf.BMP");
+
+    if (!shape.refusal) {
+        EXPECT_TRUE(host.messages.empty());
+        // Always the 65,536 bytes at offset 1,078, whatever the header describes.
+        EXPECT_EQ(folder.Read("Tex/plane.xaf"), PatternTexture());
+        EXPECT_EQ(host.events, (Events{"written C:\\Tex\\plane.xaf", "refresh textures"}));
+        EXPECT_TRUE(host.QuickViewDrawn());
+    } else {
+        EXPECT_EQ(host.events, Events{"message " + std::string(shape.refusal)});
+        EXPECT_FALSE(folder.Exists("Tex/plane.xaf"));
+        EXPECT_FALSE(host.QuickViewDrawn());
+        EXPECT_EQ(host.quickView.refreshes(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
+    BitmapShape{.name = "standard"},
+    BitmapShape{.name = "no colour count", .coloursUsed = 0},
+    BitmapShape{.name = "top-down", .height = -256},
+    BitmapShape{.name = "256 x 128", .height = 128},
+    BitmapShape{.name = "512 x 128 with 256 colours", .width = 512, .height = 128},
+    BitmapShape{.name = "24-bit of the exact size", .bitCount = 24},
+    BitmapShape{.name = "compressed of the exact size", .compression = 1},
+    BitmapShape{.name = "wrong type", .type = 0x4D42 + 1, .refusal = "Error! Wrong BMP type file! (P11)"},
+    BitmapShape{.name = "wrong type and size", .type = 0, .sizeDelta = 7, .refusal = "Error! Wrong BMP type file! (P11)"},
+    BitmapShape{.name = "two bytes longer", .sizeDelta = 2, .refusal = "Error! Wrong BMP type file! (P12)"},
+    BitmapShape{.name = "24-bit of its real size", .sizeDelta = 3 * 65536 - 65536 - 1024, .bitCount = 24,
+        .coloursUsed = 0, .refusal = "Error! Wrong BMP type file! (P12)"},
+    BitmapShape{.name = "none of the three 256", .width = 512, .height = 128, .coloursUsed = 0,
+        .refusal = "Error! Wrong BMP type file! (P14)"}),
+    [](const testing::TestParamInfo<BitmapShape>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(BmpToTextureTest, TopDownBitmapKeepsItsStoredRowOrder)
+{
+    folder.Write("Bmp/a.BMP", BuildBitmap({.name = "top-down", .height = -256}));
+    Convert("C:\\Bmp\\a.BMP");
+    EXPECT_EQ(folder.Read("Tex/a.BMP"), PatternTexture()) << "named by FileNameOf, no extension added";
+}
+
+TEST_F(BmpToTextureTest, RoundTripUnderDefaultNamesIsByteIdentical)
+{
+    folder.Write("Tex/plane.xaf", PatternTexture());
+    folder.Write("pal.bin", TestPalette());
+    context.PalettePath = "C:\\pal.bin";
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, host);
+    std::filesystem::remove(folder.Native("Tex/plane.xaf"));
+    Convert("C:\\Bmp\\plane.xaf.BMP");
+    EXPECT_EQ(folder.Read("Tex/plane.xaf"), PatternTexture());
+}
+
+TEST_F(BmpToTextureTest, MissingBitmapShowsItsMessagesAndIsRefused)
+{
+    Convert("C:\\Bmp\\gone.BMP");
+    EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(messages::kP8), std::string(messages::kP9),
+        std::string(messages::kP10), std::string(messages::kP11)}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Tex")));
+}
+
+TEST_F(BmpToTextureTest, ShortBitmapWithAGoodHeaderIsPaddedWithZeros)
+{
+    std::vector<std::uint8_t> bytes = BuildBitmap({.name = "standard"});
+    bytes.resize(1078 + 1000);
+    folder.Write("Bmp/cut.xaf.BMP", bytes);
+    Convert("C:\\Bmp\\cut.xaf.BMP");
+    std::vector<std::uint8_t> expected = PatternTexture(1000);
+    expected.resize(kTextureBytes, 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(folder.Read("Tex/cut.xaf"), expected);
+}
+
+TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)
+{
+    context.PreviewMode = true;
+    host.check = CheckValue::Unchecked;
+    folder.Write("Bmp/good.BMP", BuildBitmap({.name = "standard"}));
+    folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "long", .sizeDelta = 2}));
+
+    Convert("C:\\Bmp\\good.BMP");
+    EXPECT_EQ(host.events, Events{"refresh textures"});
+    EXPECT_EQ(host.quickView.Pixel(0, 255), TestPaletteColour(PatternTexture()[0]));
+
+    Convert("C:\\Bmp\\bad.BMP");
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string(messages::kP12)});
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Tex")));
+}
+
+TEST_F(BmpToTextureTest, DialogProposesTheBaseNameInTheTextureFolder)
+{
+    host.check = CheckValue::Unchecked;
+    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap({.name = "standard"}));
+    Convert("C:\\Bmp\\plane.xaf.BMP");
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].filter, "Textures (*.*af)|*.*af| All Files (*.*)|*.*");
+    EXPECT_EQ(host.dialogs[0].proposedName, "plane");
+    EXPECT_EQ(host.dialogs[0].initialFolder, "C:\\Tex");
+    EXPECT_EQ(host.dialogs[0].filterIndex, 2);
+    EXPECT_EQ(host.events, (Events{"dialog", "refresh textures"})) << "cancelled: nothing written, no message";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Tex")));
+}
+
+TEST_F(BmpToTextureTest, BitmapIsNotHeldOpenAfterARefusal)
+{
+    folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "bad", .type = 1}));
+    Convert("C:\\Bmp\\bad.BMP");
+    // Closed means the last reference is gone: /proc shows no descriptor on it.
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        EXPECT_NE(std::filesystem::read_symlink(fd.path(), ignored).string(), folder.Native("Bmp/bad.BMP"));
+    }
+}
+
+TEST_F(BmpToTextureTest, FailedWriteIsReportedAndTheOldTextureKept)
+{
+    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap({.name = "standard"}));
+    std::filesystem::create_directory(folder.Native("Tex/plane.xaf"));
+    Convert("C:\\Bmp\\plane.xaf.BMP");
+    EXPECT_EQ(host.events, (Events{"message Error Writing AF File (P17)", "refresh textures"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Native("Tex/plane.xaf")));
+}
+
+} // namespace

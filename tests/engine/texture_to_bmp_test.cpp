@@ -1,0 +1,162 @@
+#include "engine/texture_to_bmp.h"
+
+#include "engine/messages.h"
+#include "tests/engine/fake_host.h"
+#include "tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class TextureToBmpTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.Native("Tex"));
+        std::filesystem::create_directories(folder.Native("Bmp"));
+        std::filesystem::create_directories(folder.Native("App"));
+        folder.Write("Tex/plane.xaf", PatternTexture());
+        folder.Write("App/pal.bin", TestPalette());
+        context.PalettePath = "C:\\App\\pal.bin";
+    }
+
+    void Convert(const std::string& texture = "C:\\Tex\\plane.xaf") { TextureToBmp(texture, "C:\\Bmp", context, host); }
+
+    TempFolder folder;
+    EngineContext context;
+    FakeHost host;
+};
+
+std::vector<std::uint8_t> ExpectedBitmap(const std::vector<std::uint8_t>& texture)
+{
+    const auto fileHeader = EncodeFileHeader(FileHeaderFor(StandardTextureHeader()));
+    const auto infoHeader = EncodeInfoHeader(StandardTextureHeader());
+    std::vector<std::uint8_t> bytes(fileHeader.begin(), fileHeader.end());
+    bytes.insert(bytes.end(), infoHeader.begin(), infoHeader.end());
+    const auto palette = TestPalette();
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    bytes.insert(bytes.end(), texture.begin(), texture.end());
+    bytes.resize(66614, 0);
+    return bytes;
+}
+
+TEST_F(TextureToBmpTest, DefaultNameWritesTheExactBitmapAndShowsIt)
+{
+    Convert();
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), ExpectedBitmap(PatternTexture()));
+    EXPECT_EQ(host.events, (Events{"written C:\\Bmp\\plane.xaf.BMP", "refresh bitmaps"}));
+    // Natural size at the top-left; the first stored row is the bottom of the picture.
+    EXPECT_EQ(host.quickView.Pixel(0, 255), TestPaletteColour(PatternTexture()[0]));
+    EXPECT_EQ(host.quickView.Pixel(255, 0), TestPaletteColour(PatternTexture()[65535]));
+    EXPECT_EQ(host.quickView.Pixel(256, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(host.quickView.Pixel(0, 256), 0xFFFFFFFFu);
+    EXPECT_TRUE(host.quickView.autoRedraw());
+    EXPECT_GE(host.quickView.refreshes(), 1);
+}
+
+TEST_F(TextureToBmpTest, GreyedCheckBoxAlsoMeansDefaultNames)
+{
+    host.check = CheckValue::Grayed;
+    Convert();
+    EXPECT_TRUE(folder.Exists("Bmp/plane.xaf.BMP"));
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST_F(TextureToBmpTest, ShortTextureIsPaddedWithZeros)
+{
+    folder.Write("Tex/short.xaf", PatternTexture(1000));
+    Convert("C:\\Tex\\short.xaf");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(folder.Read("Bmp/short.xaf.BMP"), ExpectedBitmap(PatternTexture(1000)));
+}
+
+TEST_F(TextureToBmpTest, ReplacesALongerFileExactlyAndLeavesNoTemporaryFile)
+{
+    folder.Write("Bmp/plane.xaf.BMP", std::vector<std::uint8_t>(100000, 0xEE));
+    Convert();
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), ExpectedBitmap(PatternTexture()));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"App", "Bmp", "Tex"}));
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.Native("Bmp"))->path().filename(), "plane.xaf.BMP");
+}
+
+TEST_F(TextureToBmpTest, DriveRootFolderGivesTwoBackslashes)
+{
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\", context, host);
+    EXPECT_EQ(host.events.front(), "written C:\\\\plane.xaf.BMP");
+    EXPECT_TRUE(folder.Exists("plane.xaf.BMP"));
+}
+
+TEST_F(TextureToBmpTest, PreviewModeOnlyDraws)
+{
+    context.PreviewMode = true;
+    host.check = CheckValue::Unchecked;
+    Convert();
+    EXPECT_FALSE(folder.Exists("Bmp/plane.xaf.BMP"));
+    EXPECT_TRUE(host.dialogs.empty());
+    EXPECT_EQ(host.events, Events{"refresh bitmaps"});
+    EXPECT_TRUE(host.QuickViewDrawn());
+}
+
+TEST_F(TextureToBmpTest, MissingTextureReportsAndWritesNothing)
+{
+    Convert("C:\\Tex\\gone.xaf");
+    EXPECT_EQ(host.events, (Events{"message " + std::string(messages::kP1), "message " + std::string(messages::kP3),
+        "refresh bitmaps"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Bmp")));
+    // Still shown, from the zero-filled pixels: palette entry 0 everywhere.
+    EXPECT_EQ(host.quickView.Pixel(128, 128), TestPaletteColour(0));
+}
+
+TEST_F(TextureToBmpTest, MissingPaletteReportsAndWritesNothing)
+{
+    context.PalettePath = "C:\\App\\nopal.bin";
+    Convert();
+    EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(messages::kP2), std::string(messages::kP4)}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Bmp")));
+    EXPECT_EQ(host.quickView.Pixel(128, 128), 0xFF000000u);
+}
+
+TEST_F(TextureToBmpTest, DialogIsSetUpForTheTexture)
+{
+    host.check = CheckValue::Unchecked;
+    host.dialogAnswer = "C:\\Bmp\\custom";
+    Convert();
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    const SaveDialogRequest& d = host.dialogs[0];
+    EXPECT_EQ(d.flags, 2054);
+    EXPECT_EQ(d.filter, "Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*");
+    EXPECT_EQ(d.filterIndex, 2);
+    EXPECT_EQ(d.title, "Save Texture under the custom name");
+    EXPECT_EQ(d.proposedName, "plane");
+    EXPECT_EQ(d.initialFolder, "C:\\Bmp");
+    // The answer is used unchanged: no extension is added.
+    EXPECT_EQ(folder.Read("Bmp/custom"), ExpectedBitmap(PatternTexture()));
+}
+
+TEST_F(TextureToBmpTest, CancelledDialogWritesAndShowsNothing)
+{
+    host.check = CheckValue::Unchecked;
+    Convert();
+    EXPECT_EQ(host.events, (Events{"dialog", "refresh bitmaps"}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(host.QuickViewDrawn());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Bmp")));
+}
+
+TEST_F(TextureToBmpTest, UnwritableTargetIsReportedAndTheOldFileKept)
+{
+    folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
+    chmod(folder.Native("Bmp/plane.xaf.BMP").c_str(), 0444);
+    Convert();
+    EXPECT_EQ(host.events, (Events{"message Error Writing BMP File (P7)", "refresh bitmaps"}));
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    FakeHost other;
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\NoSuchFolder", context, other);
+    EXPECT_EQ(other.messages, std::vector<std::string>{"Error Writing BMP File (P7)"});
+}
+
+} // namespace
