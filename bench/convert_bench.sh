@@ -65,7 +65,7 @@ run_case() {
             best[$tool]=$(min "${best[$tool]:-}" "$seconds")
         done
     done
-    rows+=("$name ${best[converter]} ${best[plain]}")
+    rows+=("$name|${best[converter]}|${best[plain]}")
 }
 
 # Both tools must have written the same files, and nothing else.
@@ -96,10 +96,9 @@ echo
 echo "| case | converter s | plain loop s | converter files/s | plain loop files/s | plain/converter | target $TARGET |"
 echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
 for row in "${rows[@]}"; do
-    read -r -a fields <<<"$row"
-    n=${#fields[@]}
-    awk -v name="${fields[*]:0:n-2}" -v c="${fields[n-2]}" -v p="${fields[n-1]}" -v files="$FILES" -v target="$TARGET" \
+    IFS='|' read -r name converter_s plain_s <<<"$row"
+    awk -v name="$name" -v c="$converter_s" -v p="$plain_s" -v files="$FILES" -v target="$TARGET" \
         'BEGIN { ratio = p / c
                  printf "| %s | %.3f | %.3f | %.0f | %.0f | %.2f | %s |\n",
-                        name, c, p, files / c, files / p, ratio, ratio >= target ? "PASS" : "MISS" }'
+                        name, c, p, files / c, files / p, ratio, (ratio >= target ? "PASS" : "MISS") }'
 done

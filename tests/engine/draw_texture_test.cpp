@@ -48,9 +48,9 @@ TEST_F(DrawTextureTest, StretchesToTheTargetsSizeInTwips)
     EXPECT_NE(box.Pixel(159, 99), 0xFFFFFFFFu);
     EXPECT_EQ(box.Pixel(160, 0), 0xFFFFFFFFu);
     EXPECT_EQ(box.Pixel(0, 100), 0xFFFFFFFFu);
-    // Rows are taken from the bottom up: the lowest drawn row samples stored row 1 of 256.
+    // Rows are sampled at their centres from the bottom up: stored rows 1 to 254 of 256.
     EXPECT_EQ(box.Pixel(0, 99), TestPaletteColour(PatternTexture()[256]));
-    EXPECT_EQ(box.Pixel(0, 0), TestPaletteColour(PatternTexture()[255 * 256]));
+    EXPECT_EQ(box.Pixel(0, 0), TestPaletteColour(PatternTexture()[254 * 256]));
     EXPECT_EQ(box.refreshes(), 0) << "making it visible is the caller's affair";
 }
 
