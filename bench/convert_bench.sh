@@ -93,7 +93,7 @@ echo "## quillmarsh-convert vs plain POSIX loop, $FILES files of 64 KiB on /dev/
 echo
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
 echo
-echo "| case | converter s | plain loop s | converter files/s | plain loop files/s | plain/converter | target $TARGET |"
+echo "| case | converter s | plain loop s | converter files/s | plain loop files/s | plain s / converter s | target $TARGET |"
 echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
 for row in "${rows[@]}"; do
     IFS='|' read -r name converter_s plain_s <<<"$row"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets up this machine, builds everything and runs every test: the unit and
+# end-to-end tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a fuzzing run of the bitmap reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+fuzz_seconds=${QUILLMARSH_FUZZ_SECONDS:-60}
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "Set-up"
+scripts/setup.sh
+
+step "Build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+step "Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMARSH_SANITIZE=ON -DQUILLMARSH_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+step "Fuzz the bitmap reader for ${fuzz_seconds} s"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARSH_FUZZ=ON \
+    -DQUILLMARSH_TESTS=OFF -DQUILLMARSH_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+build/bin/quillmarsh-convert to-bmp --out "$corpus" samples/*.xaf >/dev/null
+build-fuzz/bin/quillmarsh_fuzz_bitmap -max_total_time="$fuzz_seconds" -max_len=70000 -print_final_stats=1 "$corpus" 2>&1 \
+    | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|Done)|ERROR|SUMMARY' || true
+test "${PIPESTATUS[0]}" -eq 0
+
+step "All tests passed"
