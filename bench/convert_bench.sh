@@ -4,11 +4,11 @@
 # files. The converter should run at no less than 0.8 x the plain loop's speed.
 # A miss is reported, not fatal; a failing tool or differing outputs are.
 #
-#   bench/convert_bench.sh [BIN_FOLDER]    (default: build/bin of this repository)
+#   [RUNS=N] bench/convert_bench.sh [BIN_FOLDER]    (default: build/bin of this repository)
 set -euo pipefail
 
 readonly FILES=2000
-readonly RUNS=3
+readonly RUNS=${RUNS:-3} # more smooths out a noisy machine
 readonly TARGET=0.8
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

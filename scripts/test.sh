@@ -29,9 +29,13 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-build/bin/quillmarsh-convert to-bmp --out "$corpus" samples/*.xaf >/dev/null
-build-fuzz/bin/quillmarsh_fuzz_bitmap -max_total_time="$fuzz_seconds" -max_len=70000 -print_final_stats=1 "$corpus" 2>&1 \
-    | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|Done)|ERROR|SUMMARY' || true
-test "${PIPESTATUS[0]}" -eq 0
+mkdir -p "$corpus/seeds"
+build/bin/quillmarsh-convert to-bmp --out "$corpus/seeds" samples/*.xaf >/dev/null
+if ! build-fuzz/bin/quillmarsh_fuzz_bitmap -max_total_time="$fuzz_seconds" -max_len=70000 -print_final_stats=1 \
+        "$corpus/seeds" >"$corpus/fuzz.log" 2>&1; then
+    tail -n 60 "$corpus/fuzz.log"
+    exit 1
+fi
+grep -E '^stat::number_of_executed_units|^Done' "$corpus/fuzz.log"
 
 step "All tests passed"
