@@ -70,7 +70,7 @@ void BmpToTexture(const std::string& bitmapPath, const std::string& textureFolde
     // Bytes that could not be read would make a wrong texture: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, picture.pixels);
+        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, picture.pixels, &bitmap);
 
     QuickViewSurface& quickView = host.QuickView();
     if (show)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <span>
@@ -17,8 +18,9 @@ struct OutputKind {
 
 // Chooses the output name for `sourcePath` in `folder` (see output_name.h) and
 // replaces that file with exactly `bytes`, safely: a failure never leaves a
-// partial file or harms an existing one. Failures are reported through the
+// partial file or harms an existing one. A source still held open is never
+// replaced: its output name may well be its own name (plane.BMP gives plane.BMP). Failures are reported through the
 // host; a completed file is announced with FileWritten. Returns false when the
 // quick view should be skipped: the dialog was cancelled or nothing could be written.
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
-    const OutputKind& kind, std::span<const std::uint8_t> bytes);
+    const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource = nullptr);

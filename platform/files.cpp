@@ -172,6 +172,14 @@ bool File::Close()
     return true;
 }
 
+bool File::IsFile(std::string_view path) const
+{
+    const std::optional<std::string> native = NativeOf(path);
+    struct stat mine {}, theirs {};
+    return m_fd >= 0 && native && fstat(m_fd, &mine) == 0 && stat(native->c_str(), &theirs) == 0
+        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 void File::Abandon()
 {
     if (m_tempPath.empty())

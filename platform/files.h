@@ -50,6 +50,11 @@ public:
     // Drops a replacing handle's new contents; the target stays untouched.
     void Abandon();
 
+    // True when this open handle reads the file that `path` names, however named.
+    // Windows would refuse to replace a file held open like this; callers check it
+    // before replacing, because a rename would succeed here.
+    bool IsFile(std::string_view path) const;
+
 private:
     int m_fd = -1;
     bool m_writeFailed = false;

@@ -179,6 +179,23 @@ TEST_F(BmpToTextureTest, DialogProposesTheBaseNameInTheTextureFolder)
     EXPECT_TRUE(std::filesystem::is_empty(folder.Native("Tex")));
 }
 
+TEST_F(BmpToTextureTest, NeverReplacesTheBitmapItReads)
+{
+    // plane.BMP converts to a texture named plane.BMP: in its own folder that is the source.
+    const std::vector<std::uint8_t> bitmap = BuildBitmap({.name = "standard"});
+    folder.Write("Bmp/plane.BMP", bitmap);
+    BmpToTexture("C:\\Bmp\\plane.BMP", "C:\\Bmp", context, host);
+    EXPECT_EQ(host.events, (Events{"message Error Writing AF File (P17)", "refresh textures"}));
+    EXPECT_EQ(folder.Read("Bmp/plane.BMP"), bitmap);
+
+    FakeHost chooser;
+    chooser.check = CheckValue::Unchecked;
+    chooser.dialogAnswer = "C:\\Bmp\\..\\Bmp\\plane.BMP";
+    BmpToTexture("C:\\Bmp\\plane.BMP", "C:\\Tex", context, chooser);
+    EXPECT_EQ(chooser.messages, std::vector<std::string>{"Error Writing AF File (P17)"});
+    EXPECT_EQ(folder.Read("Bmp/plane.BMP"), bitmap);
+}
+
 TEST_F(BmpToTextureTest, BitmapIsNotHeldOpenAfterARefusal)
 {
     folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "bad", .type = 1}));

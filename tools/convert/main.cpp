@@ -24,7 +24,8 @@ constexpr char kUsage[] =
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
     "            palette (default: pal.bin next to this program)\n"
-    "to-texture  writes FOLDER/<bitmap name without its last extension> for each bitmap\n"
+    "to-texture  writes FOLDER/<bitmap name up to its second dot> for each bitmap:\n"
+    "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP\n"
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error.\n";
@@ -38,11 +39,11 @@ int UsageError(const std::string& problem)
 // A native path given by the user, in the program's path form.
 std::optional<std::string> ProgramPathOf(const std::string& nativePath)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(nativePath, error);
-    if (error)
-        return std::nullopt;
-    return platform::Drives().FromNative(absolute.string());
+    static const std::filesystem::path workingFolder = [] {
+        std::error_code gone; // a removed working folder leaves only absolute paths usable
+        return std::filesystem::current_path(gone);
+    }();
+    return platform::Drives().FromNative((workingFolder / nativePath).string());
 }
 
 struct Arguments {
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
         host.BeginInput(input);
         const std::optional<std::string> path = ProgramPathOf(input);
         if (!path) {
-            host.Report("This path cannot be opened: a name in it contains a backslash");
+            host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
             continue;
         }
         if (args.command == Arguments::Command::ToBmp)
