@@ -10,7 +10,22 @@
 
 namespace platform {
 
-std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern)
+namespace {
+
+enum class EntryKind { File, Folder };
+
+bool IsKind(DIR* dir, const dirent* entry, EntryKind kind)
+{
+    const unsigned char wanted = kind == EntryKind::File ? DT_REG : DT_DIR;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return entry->d_type == wanted;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0)
+        return false;
+    return kind == EntryKind::File ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
+}
+
+std::optional<std::vector<std::string>> List(std::string_view folder, std::string_view pattern, EntryKind kind)
 {
     const std::optional<std::string> native = Drives().ToNative(folder);
     if (!native)
@@ -24,19 +39,31 @@ std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::
         const std::string_view name = entry->d_name;
         if (name.front() == '.' || name.find('\\') != std::string_view::npos)
             continue;
-        if (!MatchesWildcard(name, pattern))
-            continue;
-        bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            isFile = fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-        }
-        if (isFile)
+        if (MatchesWildcard(name, pattern) && IsKind(dir, entry, kind))
             names.emplace_back(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return ListsBefore(a, b); });
     return names;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern)
+{
+    return List(folder, pattern, EntryKind::File);
+}
+
+std::optional<std::vector<std::string>> ListFolders(std::string_view folder)
+{
+    return List(folder, "*", EntryKind::Folder);
+}
+
+bool FolderExists(std::string_view folder)
+{
+    const std::optional<std::string> native = Drives().ToNative(folder);
+    struct stat info {};
+    return native && stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace platform

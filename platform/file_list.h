@@ -15,4 +15,11 @@ namespace platform {
 // Empty optional when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern);
 
+// Names of the subfolders of `folder`, sorted the same way, hidden ones left
+// out. Empty optional when the folder cannot be read.
+std::optional<std::vector<std::string>> ListFolders(std::string_view folder);
+
+// True for an existing folder (a drive root included).
+bool FolderExists(std::string_view folder);
+
 } // namespace platform

@@ -190,4 +190,11 @@ void File::Abandon()
     m_tempPath.clear();
 }
 
+bool FileExists(std::string_view path)
+{
+    const std::optional<std::string> native = NativeOf(path);
+    struct stat info {};
+    return native && stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace platform

@@ -62,4 +62,7 @@ private:
     std::string m_targetPath;
 };
 
+// True for an existing plain file.
+bool FileExists(std::string_view path);
+
 } // namespace platform

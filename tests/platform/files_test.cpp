@@ -125,6 +125,19 @@ TEST(FileList, ListsMatchingPlainFilesSorted)
     EXPECT_EQ(platform::ListFiles("C:", "*.bmp"), std::vector<std::string>{"c.xaf.BMP"});
     EXPECT_EQ(platform::ListFiles("C:\\", "*.*")->size(), 5u);
     EXPECT_FALSE(platform::ListFiles("C:\\missing", "*.*").has_value());
+    EXPECT_EQ(platform::ListFolders("C:\\"), std::vector<std::string>{"dir.xaf"});
+}
+
+TEST(FileList, TellsFilesFromFolders)
+{
+    TempFolder folder;
+    folder.Write("plain", Bytes(1, 0));
+    EXPECT_TRUE(platform::FileExists("C:\\plain"));
+    EXPECT_FALSE(platform::FileExists("C:\\"));
+    EXPECT_TRUE(platform::FolderExists("C:\\"));
+    EXPECT_TRUE(platform::FolderExists("C:"));
+    EXPECT_FALSE(platform::FolderExists("C:\\plain"));
+    EXPECT_FALSE(platform::FolderExists("Q:\\"));
 }
 
 } // namespace
