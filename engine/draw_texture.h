@@ -10,6 +10,3 @@
 // palette entry 0, a missing palette all black. The target is not refreshed.
 void DrawTexture(const std::string& texturePath, DrawTarget& target, const std::string& palettePath,
     ErrorReporter& reporter);
-
-// Rounds to the nearest whole number, halves to the even neighbour (100.5 -> 100, 101.5 -> 102).
-int RoundHalfToEven(double value);

@@ -1,6 +1,7 @@
 #include "engine/draw_texture.h"
 
 #include "engine/messages.h"
+#include "engine/rounding.h"
 #include "tests/engine/fake_host.h"
 #include "tests/temp_folder.h"
 

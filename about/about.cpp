@@ -1,0 +1,73 @@
+#include "about/about.h"
+
+#include "forms/screen.h"
+#include "forms/shared_values.h"
+#include "forms/twips.h"
+#include "scaling/resize_controls.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kFramePixels = 3;
+constexpr int kWidthPixels = 476;
+constexpr int kHeightPixels = 176;
+constexpr float kDesignPixelsX = 800;
+constexpr float kDesignPixelsY = 600;
+
+} // namespace
+
+About::About(QWidget* owner, std::function<void()> repaintQuickView)
+    : forms::Form(owner)
+    , m_artwork(QStringLiteral(":/about.png"))
+    , m_repaintQuickView(std::move(repaintQuickView))
+{
+    setObjectName(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QString());
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void About::Load()
+{
+    setCursor(QCursor(QPixmap(QStringLiteral(":/icon.png"))));
+
+    SharedValues& shared = Shared();
+    shared.ScaleFormItself = true;
+    shared.InitialResizeDone = false;
+    const forms::ScreenMetrics screen = forms::CurrentScreen();
+    shared.PixelTwipsX = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelX));
+    shared.PixelTwipsY = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelY));
+    shared.ScreenPixelsY = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.HeightTwips()) / shared.PixelTwipsY));
+    shared.ScreenPixelsX = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.WidthTwips()) / shared.PixelTwipsX));
+
+    ResizeControls(shared.ScreenPixelsX / kDesignPixelsX, shared.ScreenPixelsY / kDesignPixelsY, *this);
+
+    // Whatever the scaling did, the artwork decides the size.
+    SetWidth(forms::TwipsFromPixelsX(kWidthPixels));
+    SetHeight(forms::TwipsFromPixelsY(kHeightPixels));
+
+    if (QWidget* owner = parentWidget()) {
+        const QRect over = owner->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void About::OnClick()
+{
+    Unload();
+    if (m_repaintQuickView)
+        m_repaintQuickView();
+}
+
+void About::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.drawImage(kFramePixels, kFramePixels, m_artwork);
+    // The thin fixed frame around the client area.
+    QPen pen(palette().color(QPalette::Mid), kFramePixels);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(kFramePixels / 2.0, kFramePixels / 2.0, -kFramePixels / 2.0, -kFramePixels / 2.0));
+}

@@ -1,0 +1,119 @@
+#include "forms/form.h"
+
+#include "forms/twips.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+Form::Form(QWidget* owner)
+    : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags())
+    , m_canvas(this)
+{
+    setMouseTracking(true);
+}
+
+double Form::Left() const { return TwipsFromPixelsX(frameGeometry().x()); }
+double Form::Top() const { return TwipsFromPixelsY(frameGeometry().y()); }
+double Form::Width() const { return TwipsFromPixelsX(frameGeometry().width()); }
+double Form::Height() const { return TwipsFromPixelsY(frameGeometry().height()); }
+double Form::ClientWidth() const { return TwipsFromPixelsX(width()); }
+double Form::ClientHeight() const { return TwipsFromPixelsY(height()); }
+
+void Form::ResizeOuter(int widthPixels, int heightPixels)
+{
+    const QSize frame = frameGeometry().size() - size();
+    const QSize client(std::max(0, widthPixels - frame.width()), std::max(0, heightPixels - frame.height()));
+    if (client == size())
+        return;
+    resize(client);
+    // A hidden widget hears of its new size only when shown; the window code
+    // expects to hear of it at once.
+    if (!isVisible())
+        OnResize();
+}
+
+void Form::SetWidth(double twips)
+{
+    ResizeOuter(PixelsFromTwipsX(twips), frameGeometry().height());
+}
+
+void Form::SetHeight(double twips)
+{
+    ResizeOuter(frameGeometry().width(), PixelsFromTwipsY(twips));
+}
+
+void Form::Move(double left, double top, double width, double height)
+{
+    move(PixelsFromTwipsX(left), PixelsFromTwipsY(top));
+    ResizeOuter(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+WindowState Form::State() const
+{
+    if (isMinimized())
+        return WindowState::Minimized;
+    if (isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Form::SetState(WindowState state)
+{
+    Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == WindowState::Minimized)
+        states |= Qt::WindowMinimized;
+    else if (state == WindowState::Maximized)
+        states |= Qt::WindowMaximized;
+    setWindowState(states);
+}
+
+void Form::Unload()
+{
+    close();
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnResize();
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimized = isMinimized();
+    if (m_wasMinimized && !minimized)
+        OnResize(); // restored: the size is the same, so no resize event comes
+    m_wasMinimized = minimized;
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_canvas.Paint(painter);
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint()))
+        OnClick();
+}
+
+void Form::mouseMoveEvent(QMouseEvent*)
+{
+    OnMouseMove();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit Unloaded();
+}
+
+} // namespace forms

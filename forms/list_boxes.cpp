@@ -1,0 +1,175 @@
+#include "forms/list_boxes.h"
+
+#include "platform/drives.h"
+#include "platform/file_list.h"
+
+#include <QKeyEvent>
+#include <QSet>
+
+namespace forms {
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The canonical form of a folder: no trailing backslash except at a drive root.
+std::optional<std::string> CanonicalFolder(const std::string& path)
+{
+    const platform::DriveTable& drives = platform::Drives();
+    const std::optional<std::string> native = drives.ToNative(path);
+    return native ? drives.FromNative(*native) : std::nullopt;
+}
+
+constexpr int kPathRole = Qt::UserRole;
+
+} // namespace
+
+DriveListBox::DriveListBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    for (const platform::Drive& drive : platform::Drives().drives()) {
+        const QChar letter = QChar::fromLatin1(drive.letter).toLower();
+        addItem(QStringLiteral("%1: [%2]").arg(letter, Text(drive.root)));
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::DriveChanged);
+}
+
+std::string DriveListBox::Drive() const
+{
+    return currentText().toStdString();
+}
+
+char DriveListBox::Letter() const
+{
+    const QString text = currentText();
+    return text.isEmpty() ? 0 : text.at(0).toUpper().toLatin1();
+}
+
+bool DriveListBox::SetDrive(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    const QChar letter = QChar::fromLatin1(text.front()).toLower();
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(letter)) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+DirListBox::DirListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemActivated, this, &DirListBox::OpenItem);
+}
+
+bool DirListBox::SetPath(const std::string& path)
+{
+    const std::optional<std::string> canonical = CanonicalFolder(path);
+    if (!canonical || !platform::FolderExists(*canonical))
+        return false;
+    const bool changed = *canonical != m_path;
+    m_path = *canonical;
+    Fill();
+    if (changed)
+        emit PathChanged();
+    return true;
+}
+
+void DirListBox::Fill()
+{
+    clear();
+    // The chain from the root down: "Z:\", "home", "me", each opening its own folder.
+    std::string chain = m_path.substr(0, 3);
+    addItem(Text(chain));
+    item(0)->setData(kPathRole, Text(chain));
+    std::size_t start = 3;
+    int depth = 1;
+    while (start < m_path.size()) {
+        std::size_t end = m_path.find('\\', start);
+        if (end == std::string::npos)
+            end = m_path.size();
+        chain = m_path.substr(0, end);
+        auto* element = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + Text(m_path.substr(start, end - start)), this);
+        element->setData(kPathRole, Text(chain));
+        start = end + 1;
+        ++depth;
+    }
+    QListWidgetItem* current = item(count() - 1);
+    QFont bold = font();
+    bold.setBold(true);
+    current->setFont(bold);
+    setCurrentItem(current);
+
+    const std::string prefix = m_path.back() == '\\' ? m_path : m_path + "\\";
+    for (const std::string& name : platform::ListFolders(m_path).value_or(std::vector<std::string>{})) {
+        auto* sub = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + Text(name), this);
+        sub->setData(kPathRole, Text(prefix + name));
+    }
+}
+
+void DirListBox::OpenItem(QListWidgetItem* item)
+{
+    if (item)
+        SetPath(item->data(kPathRole).toString().toStdString());
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OpenItem(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void FileListBox::SetPattern(const std::string& pattern)
+{
+    m_pattern = pattern;
+    Refresh();
+}
+
+void FileListBox::SetPath(const std::string& path)
+{
+    m_path = path;
+    clear();
+    Refresh();
+}
+
+void FileListBox::Refresh()
+{
+    QSet<QString> selected;
+    for (const QListWidgetItem* item : selectedItems())
+        selected.insert(item->text());
+    const QString current = currentItem() ? currentItem()->text() : QString();
+
+    clear();
+    for (const std::string& name : platform::ListFiles(m_path, m_pattern).value_or(std::vector<std::string>{})) {
+        auto* item = new QListWidgetItem(Text(name), this);
+        if (selected.contains(item->text()))
+            item->setSelected(true);
+        if (item->text() == current)
+            setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    }
+}
+
+std::vector<std::string> FileListBox::Names() const
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        names.push_back(item(i)->text().toStdString());
+    return names;
+}
+
+} // namespace forms

@@ -1,0 +1,81 @@
+#pragma once
+
+// The three list controls of a browser pane, over the platform's drives and
+// folders. All paths are in the program's path form.
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// Drives as "z: [/]": the lower-case letter and the native root.
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveListBox(QWidget* parent);
+
+    // The shown entry's text, e.g. "z: [/]".
+    std::string Drive() const;
+    // Shows the drive named by the first letter of `text` ("Z:\" will do).
+    // False, changing nothing, when there is no such drive.
+    bool SetDrive(const std::string& text);
+    // The upper-case letter of the shown drive, 0 when there is none.
+    char Letter() const;
+
+signals:
+    void DriveChanged();
+};
+
+// The path from the drive's root down to the current folder, then the current
+// folder's subfolders. A double-click or Enter opens the folder under the caret.
+class DirListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit DirListBox(QWidget* parent);
+
+    // "Z:\home\me", no trailing backslash except at a drive root ("Z:\").
+    const std::string& Path() const { return m_path; }
+    // False, changing nothing, when the folder does not exist.
+    bool SetPath(const std::string& path);
+
+signals:
+    void PathChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OpenItem(QListWidgetItem* item);
+    void Fill();
+
+    std::string m_path;
+};
+
+// The files of one folder matching a wildcard pattern, with extended
+// multiple selection.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileListBox(QWidget* parent);
+
+    const std::string& Pattern() const { return m_pattern; }
+    void SetPattern(const std::string& pattern);
+    const std::string& Path() const { return m_path; }
+    void SetPath(const std::string& path);
+    // Re-reads the folder, keeping the selection of names still listed.
+    void Refresh();
+
+    std::vector<std::string> Names() const;
+
+private:
+    std::string m_path;
+    std::string m_pattern = "*.*";
+};
+
+} // namespace forms

@@ -1,0 +1,34 @@
+#include "forms/picture_box.h"
+
+#include "forms/twips.h"
+
+#include <QPainter>
+
+namespace forms {
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , m_canvas(this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::Refresh()
+{
+    if (isVisible())
+        repaint();
+}
+
+double PictureBox::WidthTwips() { return TwipsFromPixelsX(width()); }
+double PictureBox::HeightTwips() { return TwipsFromPixelsY(height()); }
+double PictureBox::TwipsToPixelsX(double twips) { return twips / CurrentScreen().twipsPerPixelX; }
+double PictureBox::TwipsToPixelsY(double twips) { return twips / CurrentScreen().twipsPerPixelY; }
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_canvas.Image(); // a box shown before anything was drawn shows its background
+    m_canvas.Paint(painter);
+}
+
+} // namespace forms

@@ -1,0 +1,75 @@
+#include "forms/qt_services.h"
+
+#include "engine/path_helpers.h"
+#include "forms/form.h"
+#include "platform/drives.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace forms {
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QStringList QtNameFilters(std::string_view filter)
+{
+    const QStringList parts = Text(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1].trimmed();
+        pattern.replace(QLatin1String("*.*"), QLatin1String("*"));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), pattern);
+    }
+    return filters;
+}
+
+void QtServices::MessageBox(std::string_view text, std::string_view title, MessageIcon icon)
+{
+    const QMessageBox::Icon qtIcon = icon == MessageIcon::Exclamation ? QMessageBox::Warning
+        : icon == MessageIcon::Critical                               ? QMessageBox::Critical
+                                                                      : QMessageBox::Information;
+    QMessageBox box(qtIcon, Text(title), Text(text), QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& request)
+{
+    const platform::DriveTable& drives = platform::Drives();
+    QFileDialog dialog(m_parent, Text(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (const auto folder = drives.ToNative(request.initialFolder))
+        dialog.setDirectory(QString::fromStdString(*folder));
+    dialog.selectFile(Text(request.proposedName));
+    // The dialog asks before replacing a file (overwrite prompt) and insists on an existing folder.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return drives.FromNative(dialog.selectedFiles().constFirst().toStdString());
+}
+
+void QtServices::ShowModal(Form& form)
+{
+    QEventLoop loop;
+    QObject::connect(&form, &Form::Unloaded, &loop, &QEventLoop::quit);
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    loop.exec();
+}
+
+std::string QtServices::ProgramPath()
+{
+    return ExePath();
+}
+
+} // namespace forms

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/services.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace forms {
+
+// Message boxes and file dialogs of Qt, over `parent`.
+class QtServices : public Services {
+public:
+    explicit QtServices(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    void MessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
+    std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override;
+    void ShowModal(Form& form) override;
+    std::string ProgramPath() override;
+
+private:
+    QWidget* m_parent;
+};
+
+// A dialog filter in the program's form ("Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*")
+// as Qt's name filters, with "*.*" meaning every file as it does on Windows.
+QStringList QtNameFilters(std::string_view filter);
+
+} // namespace forms

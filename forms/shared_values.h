@@ -1,0 +1,22 @@
+#pragma once
+
+// Values shared by the windows and modules for the whole run. This is the
+// program's one piece of global state; everything else is owned by a window.
+
+#include <cstdint>
+#include <string>
+
+struct SharedValues {
+    std::string AppFolder;          // the program's folder, ending in a backslash
+    std::string ToolPath;           // the external bitmap editor, empty when none is chosen
+    bool PreviewMode = false;       // a file list's quick view is running: conversions only draw
+    std::int16_t MenuSource = 0;    // file list that last opened the context menu: 1 textures, 2 bitmaps
+    bool ScaleFormItself = false;   // ResizeControls also moves and sizes the window itself
+    bool InitialResizeDone = false; // the next resize run of a window lays out only when false
+    std::int16_t PixelTwipsX = 15;  // twips per screen pixel
+    std::int16_t PixelTwipsY = 15;
+    std::int16_t ScreenPixelsX = 0; // screen size in pixels
+    std::int16_t ScreenPixelsY = 0;
+};
+
+SharedValues& Shared();

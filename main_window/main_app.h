@@ -1,0 +1,75 @@
+#pragma once
+
+// The main window: two browser panes (textures left, bitmaps right), the
+// quick view, the command buttons, and the program's life cycle: start-up,
+// the settings file, the first run's splash and Exit.
+
+#include "about/about.h"
+#include "forms/form.h"
+#include "forms/list_boxes.h"
+#include "forms/picture_box.h"
+#include "forms/services.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdint>
+
+class MainApp : public forms::Form {
+    Q_OBJECT
+
+public:
+    explicit MainApp(forms::Services& services);
+    ~MainApp() override;
+
+    // The load handler: run once, before the window is first shown.
+    void Load();
+
+    // The controls, under their design names.
+    forms::FileListBox* File1;
+    forms::DirListBox* Dir1;
+    forms::DriveListBox* Drive1;
+    QLabel* Label1;
+    forms::FileListBox* File2;
+    forms::DirListBox* Dir2;
+    forms::DriveListBox* Drive2;
+    QLabel* Label2;
+    forms::PictureBox* Picture1;
+    QCheckBox* Check1;
+    QPushButton* btnBMP;
+    QPushButton* btnAF;
+    QPushButton* btnView;
+    QPushButton* btnAbout;
+    QPushButton* btnExit;
+    QTimer* Timer1;
+    QObject* CommonDialog1; // the file dialogs themselves come from the services
+
+    // Check1's state: 0 unchecked, 1 checked, 2 greyed.
+    int CheckValue() const;
+    void SetCheckValue(int value);
+
+    // The About window while it is open.
+    About* AboutWindow() const { return m_about; }
+
+    // Handlers, public so that tests can drive them as events would.
+    void OnExitClick();
+    void OnTimer1Tick();
+
+protected:
+    void OnResize() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void RestoreSettings(const std::string& text);
+    void ShowSplash();
+    void OpenAbout();
+
+    forms::Services& m_services;
+    QPointer<About> m_about;
+    std::int16_t m_splashTicks = 0;
+    std::int32_t m_lastFormWidth = 0;
+    std::int32_t m_lastFormHeight = 0;
+};
