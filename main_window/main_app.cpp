@@ -89,7 +89,7 @@ void MainApp::CreateControls()
     Place(Check1, 960, 5040, 3132, 252);
 
     const auto button = [this](const char* name, const char* caption, const char* tip) {
-        QPushButton* b = AddControl(new QPushButton(QString::fromLatin1(caption), this), name);
+        forms::CommandButton* b = AddControl(new forms::CommandButton(QString::fromLatin1(caption), this), name);
         b->setToolTip(QString::fromLatin1(tip));
         return b;
     };

@@ -5,6 +5,7 @@
 // the settings file, the first run's splash and Exit.
 
 #include "about/about.h"
+#include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <cstdint>
 
@@ -38,11 +38,11 @@ public:
     QLabel* Label2;
     forms::PictureBox* Picture1;
     QCheckBox* Check1;
-    QPushButton* btnBMP;
-    QPushButton* btnAF;
-    QPushButton* btnView;
-    QPushButton* btnAbout;
-    QPushButton* btnExit;
+    forms::CommandButton* btnBMP;
+    forms::CommandButton* btnAF;
+    forms::CommandButton* btnView;
+    forms::CommandButton* btnAbout;
+    forms::CommandButton* btnExit;
     QTimer* Timer1;
     QObject* CommonDialog1; // the file dialogs themselves come from the services
 
