@@ -18,12 +18,11 @@ constexpr float kDesignPixelsY = 600;
 } // namespace
 
 About::About(QWidget* owner, std::function<void()> repaintQuickView)
-    : forms::Form(owner)
+    : forms::Form(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_artwork(QStringLiteral(":/about.png"))
     , m_repaintQuickView(std::move(repaintQuickView))
 {
     setObjectName(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QString());
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -48,8 +47,9 @@ void About::Load()
     SetHeight(forms::TwipsFromPixelsY(kHeightPixels));
 
     if (QWidget* owner = parentWidget()) {
-        const QRect over = owner->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
+        QRect placed = frameGeometry();
+        placed.moveCenter(owner->frameGeometry().center());
+        move(placed.topLeft());
     }
 }
 

@@ -8,11 +8,13 @@
 
 namespace forms {
 
-Form::Form(QWidget* owner)
-    : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags())
+Form::Form(QWidget* owner, Qt::WindowFlags flags)
+    : QWidget(owner, flags | Qt::Window)
     , m_canvas(this)
 {
     setMouseTracking(true);
+    // The frame's size is known once the native window exists; outer sizes need it.
+    create();
 }
 
 double Form::Left() const { return TwipsFromPixelsX(frameGeometry().x()); }

@@ -22,7 +22,7 @@ class Form : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form(QWidget* owner = nullptr);
+    explicit Form(QWidget* owner = nullptr, Qt::WindowFlags flags = Qt::Window);
 
     const std::vector<Control>& Controls() const { return m_controls; }
     Canvas& canvas() { return m_canvas; }

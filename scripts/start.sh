@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target quillmarsh-convert
+cmake --build build -j"$(nproc)" --target quillmarsh
 
-# Until the main window exists, show the converter at work on the sample textures.
-out=build/sample-bitmaps
-mkdir -p "$out"
-build/bin/quillmarsh-convert to-bmp --out "$out" samples/*.xaf
-echo "The sample textures were converted to bitmaps in $(cd "$out" && pwd)"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Quillmarsh is built (build/bin/quillmarsh), but there is no display to show it on." >&2
+    echo "Run this command from a desktop session, or under Xvfb (xvfb-run scripts/start.sh)." >&2
+    exit 1
+fi
+exec build/bin/quillmarsh

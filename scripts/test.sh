@@ -18,14 +18,15 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMARSH_SANITIZE=ON -DQUILLMARSH_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMARSH_SANITIZE=ON -DQUILLMARSH_BENCH=OFF \
+    -DQUILLMARSH_GUI=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 step "Fuzz the bitmap reader for ${fuzz_seconds} s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARSH_FUZZ=ON \
-    -DQUILLMARSH_TESTS=OFF -DQUILLMARSH_BENCH=OFF >/dev/null
+    -DQUILLMARSH_TESTS=OFF -DQUILLMARSH_BENCH=OFF -DQUILLMARSH_GUI=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT

@@ -1,0 +1,209 @@
+#include "about/about.h"
+#include "forms/screen.h"
+#include "forms/shared_values.h"
+#include "main_window/main_app.h"
+#include "main_window/settings_file.h"
+#include "tests/forms/fake_services.h"
+#include "tests/temp_folder.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const std::string kBanner =
+    "--------------------------------------------------\r\n"
+    "-         Quillmarsh Initialization File         -\r\n"
+    "-       Copyright (c) 2026 Quillmarsh Team.      -\r\n"
+    "-                   Version 1.0B                 -\r\n"
+    "--------------------------------------------------\r\n"
+    "-              Please do not modify !            -\r\n"
+    "--------------------------------------------------\r\n";
+
+std::string Text(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+// The program lives in C:\ (a scratch folder), with textures in C:\tex and
+// bitmaps in C:\bmp; D: is a second drive.
+class MainAppTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<FakeServices> services;
+    std::string secondDrive;
+
+    std::unique_ptr<MainApp> Start()
+    {
+        auto window = std::make_unique<MainApp>(*services);
+        window->Load();
+        return window;
+    }
+    void WriteSettings(const std::string& text) { folder->Write("plovrid.ini", Bytes(text)); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempFolder>();
+        for (const char* sub : {"tex", "bmp", "d"})
+            std::filesystem::create_directory(folder->Native(sub));
+        folder->Write("tex/plane.xaf", {1, 2, 3});
+        platform::SetDrives(platform::DriveTable({{'C', folder->native()}, {'D', folder->Native("d")}, {'Z', "/"}}));
+        services = std::make_unique<FakeServices>();
+        forms::OverrideScreen(forms::ScreenMetrics{15, 15, 800, 600});
+        Shared() = SharedValues{};
+    }
+    void cleanup()
+    {
+        services.reset();
+        folder.reset();
+        forms::OverrideScreen(std::nullopt);
+    }
+
+    void firstRunShowsTheSplashUntilTheSecondTick()
+    {
+        auto window = Start();
+        QCOMPARE(services->modalForms.size(), std::size_t(1));
+        QPointer<About> about = window->AboutWindow();
+        QVERIFY(about);
+        QCOMPARE(about->size(), QSize(476, 176));
+        QCOMPARE(window->CheckValue(), 1);
+        QCOMPARE(Shared().ToolPath, std::string());
+        QCOMPARE(Shared().AppFolder, std::string("C:\\"));
+        QVERIFY(window->Timer1->isActive());
+        QCOMPARE(window->Timer1->interval(), 1000);
+
+        window->OnTimer1Tick();
+        QVERIFY(about && about->isVisible());
+        window->OnTimer1Tick();
+        QTRY_VERIFY(!about); // closed, then deleted
+        QVERIFY(!window->Timer1->isActive());
+    }
+
+    void splashClickedAwayLeavesOnlyTheTimerToStop()
+    {
+        auto window = Start();
+        QPointer<About> about = window->AboutWindow();
+        QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(100, 50));
+        QTRY_VERIFY(!about);
+        window->OnTimer1Tick();
+        window->OnTimer1Tick();
+        QVERIFY(!window->Timer1->isActive());
+        QCOMPARE(services->modalForms.size(), std::size_t(1));
+    }
+
+    void windowEndsAt640By480WhateverTheScreen()
+    {
+        forms::OverrideScreen(forms::ScreenMetrics{15, 15, 1280, 1024});
+        auto window = Start();
+        QCOMPARE(window->frameGeometry().size(), QSize(640, 480));
+        QCOMPARE(Shared().ScreenPixelsX, std::int16_t(1280));
+        QCOMPARE(Shared().ScreenPixelsY, std::int16_t(1024));
+        QCOMPARE(Shared().PixelTwipsX, std::int16_t(15));
+    }
+
+    void restoresFoldersCheckAndTool()
+    {
+        WriteSettings("D:\\\r\nC:\\bmp\r\n0\r\nZ:\\usr\\bin\\paint\r\nanything\r\n");
+        auto window = Start();
+        QVERIFY(services->modalForms.empty());
+        QVERIFY(!window->Timer1->isActive());
+        QCOMPARE(window->Dir1->Path(), std::string("D:\\"));
+        QCOMPARE(window->Drive1->Drive().substr(0, 2), std::string("d:"));
+        QCOMPARE(window->Dir2->Path(), std::string("C:\\bmp"));
+        QCOMPARE(window->Drive2->Drive().substr(0, 2), std::string("c:"));
+        QCOMPARE(window->CheckValue(), 0);
+        QCOMPARE(Shared().ToolPath, std::string("Z:\\usr\\bin\\paint"));
+        QVERIFY(!window->btnView->isEnabled()); // D:\ holds no textures
+    }
+
+    void restoresTheCheckBoxRounded_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("check");
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("0.5 to even") << "0.5" << 0;
+        QTest::newRow("1.5 to even") << "1.5" << 2;
+        QTest::newRow("2.5 to even") << "2.5" << 2;
+        QTest::newRow("leading number") << " 2 apples" << 2;
+        QTest::newRow("no number is 0") << "yes" << 0;
+        QTest::newRow("3 unusable") << "3" << 1;
+        QTest::newRow("-1 unusable") << "-1" << 1;
+        QTest::newRow("huge unusable") << "1e300" << 1;
+    }
+    void restoresTheCheckBoxRounded()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, check);
+        WriteSettings("C:\\tex\r\nC:\\bmp\r\n" + line.toStdString() + "\r\n\r\n");
+        QCOMPARE(Start()->CheckValue(), check);
+    }
+
+    void unusableLinesKeepFirstRunValues()
+    {
+        const std::string working = platform::Drives().FromNative(std::filesystem::current_path().string()).value();
+        WriteSettings("C:\\gone\nQ:\\nodrive\n");
+        auto window = Start();
+        QVERIFY(services->modalForms.empty());
+        QCOMPARE(window->Dir1->Path(), working);
+        QCOMPARE(window->Dir2->Path(), working);
+        QCOMPARE(window->CheckValue(), 1);
+        QCOMPARE(Shared().ToolPath, std::string());
+        QCOMPARE(window->File1->Path(), working);
+    }
+
+    void exitWritesTheExactFile()
+    {
+        WriteSettings("C:\\tex\r\nC:\\\r\n2\r\n\r\n");
+        auto window = Start();
+        QVERIFY(window->btnView->isEnabled());
+        window->show();
+        window->OnExitClick();
+        QCOMPARE(Text(folder->Read("plovrid.ini")), "C:\\tex\r\nC:\\\r\n2\r\n\r\n" + kBanner);
+        QVERIFY(!window->isVisible());
+        QVERIFY(services->messages.empty());
+    }
+
+    void firstRunExitCreatesTheFile()
+    {
+        auto window = Start();
+        const std::string working = window->Dir1->Path();
+        window->OnExitClick();
+        QCOMPARE(Text(folder->Read("plovrid.ini")), working + "\r\n" + working + "\r\n1\r\n\r\n" + kBanner);
+    }
+
+    void exitThatCannotWriteSaysSoAndStillEnds()
+    {
+        std::filesystem::create_directory(folder->Native("plovrid.ini"));
+        auto window = Start();
+        window->show();
+        window->OnExitClick();
+        QCOMPARE(services->messages.size(), std::size_t(1));
+        QVERIFY(services->messages[0].find("plovrid.ini") != std::string::npos);
+        QVERIFY(!window->isVisible());
+    }
+
+    void closingThroughTheFrameWritesNothing()
+    {
+        WriteSettings("C:\\tex\r\nC:\\bmp\r\n1\r\n\r\n");
+        auto window = Start();
+        window->show();
+        window->SetCheckValue(0);
+        window->close();
+        QCOMPARE(Text(folder->Read("plovrid.ini")), std::string("C:\\tex\r\nC:\\bmp\r\n1\r\n\r\n"));
+    }
+};
+
+QTEST_MAIN(MainAppTest)
+#include "main_app_test.moc"
