@@ -23,9 +23,19 @@ QStringList QtNameFilters(std::string_view filter)
     const QStringList parts = Text(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1].trimmed();
-        pattern.replace(QLatin1String("*.*"), QLatin1String("*"));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), pattern);
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (pattern.trimmed() == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            QString anyCase; // names match without regard to case, as on Windows
+            for (const QChar c : pattern.trimmed())
+                anyCase += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+            patterns << anyCase;
+        }
+        // The dialog hides the second parentheses and shows the description as written.
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
     }
     return filters;
 }
@@ -45,6 +55,7 @@ std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& r
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = QtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())

@@ -24,7 +24,7 @@ private:
 };
 
 // A dialog filter in the program's form ("Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*")
-// as Qt's name filters, with "*.*" meaning every file as it does on Windows.
+// as Qt name filters: letters match in any case and "*.*" means every file, as on Windows.
 QStringList QtNameFilters(std::string_view filter);
 
 } // namespace forms
