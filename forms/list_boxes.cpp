@@ -4,7 +4,6 @@
 #include "platform/file_list.h"
 
 #include <QKeyEvent>
-#include <QSet>
 
 namespace forms {
 namespace {
@@ -69,11 +68,13 @@ DirListBox::DirListBox(QWidget* parent)
 
 bool DirListBox::SetPath(const std::string& path)
 {
-    const std::optional<std::string> canonical = CanonicalFolder(path);
+    const bool bareDrive = path.size() >= 2 && path[1] == ':' && (path.size() == 2 || path[2] == ' ');
+    const std::optional<std::string> canonical = CanonicalFolder(bareDrive ? platform::CurrentFolderOf(path[0]) : path);
     if (!canonical || !platform::FolderExists(*canonical))
         return false;
     const bool changed = *canonical != m_path;
     m_path = *canonical;
+    platform::SetCurrentFolder(m_path);
     Fill();
     if (changed)
         emit PathChanged();
@@ -114,8 +115,11 @@ void DirListBox::Fill()
 
 void DirListBox::OpenItem(QListWidgetItem* item)
 {
-    if (item)
-        SetPath(item->data(kPathRole).toString().toStdString());
+    if (!item)
+        return;
+    const QString path = item->data(kPathRole).toString();
+    if (!SetPath(path.toStdString()))
+        emit OpenFailed(path);
 }
 
 void DirListBox::keyPressEvent(QKeyEvent* event)
@@ -131,6 +135,10 @@ FileListBox::FileListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_rereading)
+            emit Clicked();
+    });
 }
 
 void FileListBox::SetPattern(const std::string& pattern)
@@ -142,25 +150,17 @@ void FileListBox::SetPattern(const std::string& pattern)
 void FileListBox::SetPath(const std::string& path)
 {
     m_path = path;
-    clear();
     Refresh();
 }
 
 void FileListBox::Refresh()
 {
-    QSet<QString> selected;
-    for (const QListWidgetItem* item : selectedItems())
-        selected.insert(item->text());
-    const QString current = currentItem() ? currentItem()->text() : QString();
-
+    m_rereading = true;
     clear();
-    for (const std::string& name : platform::ListFiles(m_path, m_pattern).value_or(std::vector<std::string>{})) {
-        auto* item = new QListWidgetItem(Text(name), this);
-        if (selected.contains(item->text()))
-            item->setSelected(true);
-        if (item->text() == current)
-            setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    }
+    for (const std::string& name : platform::ListFiles(m_path, m_pattern).value_or(std::vector<std::string>{}))
+        addItem(Text(name));
+    setCurrentRow(-1, QItemSelectionModel::Clear);
+    m_rereading = false;
 }
 
 std::vector<std::string> FileListBox::Names() const
@@ -170,6 +170,32 @@ std::vector<std::string> FileListBox::Names() const
     for (int i = 0; i < count(); ++i)
         names.push_back(item(i)->text().toStdString());
     return names;
+}
+
+} // namespace forms
+
+namespace forms {
+
+std::vector<std::string> FileListBox::SelectedNames() const
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->isSelected())
+            names.push_back(item(i)->text().toStdString());
+    }
+    return names;
+}
+
+void FileListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    emit GotFocus();
+}
+
+void FileListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    emit LostFocus();
 }
 
 } // namespace forms

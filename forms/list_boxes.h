@@ -40,11 +40,15 @@ public:
 
     // "Z:\home\me", no trailing backslash except at a drive root ("Z:\").
     const std::string& Path() const { return m_path; }
-    // False, changing nothing, when the folder does not exist.
+    // Opens a folder; a bare drive ("D:", or a drive list's "d: [...]") opens
+    // that drive's current folder. The folder opened becomes its drive's
+    // current folder. False, changing nothing, when the folder cannot be opened.
     bool SetPath(const std::string& path);
 
 signals:
     void PathChanged();
+    // The user asked to open a folder that cannot be opened (it has gone).
+    void OpenFailed(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,14 +72,29 @@ public:
     void SetPattern(const std::string& pattern);
     const std::string& Path() const { return m_path; }
     void SetPath(const std::string& path);
-    // Re-reads the folder, keeping the selection of names still listed.
+    // Re-reads the folder; the selection and the caret are cleared.
     void Refresh();
 
     std::vector<std::string> Names() const;
+    // The items' names from index 0, for the selected ones only.
+    std::vector<std::string> SelectedNames() const;
+    // The path of an item: the folder, a backslash and the name, as listed.
+    std::string PathOf(const std::string& name) const { return m_path + "\\" + name; }
+
+signals:
+    // The user changed the selection, by mouse or keyboard.
+    void Clicked();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::string m_path;
     std::string m_pattern = "*.*";
+    bool m_rereading = false;
 };
 
 } // namespace forms

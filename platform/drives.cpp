@@ -4,6 +4,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <filesystem>
+#include <map>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,17 @@ DriveTable& ProcessDrives()
 {
     static DriveTable table = DriveTable::Detect();
     return table;
+}
+
+std::map<char, std::string>& CurrentFolders()
+{
+    static std::map<char, std::string> folders;
+    return folders;
+}
+
+char Upper(char letter)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
 }
 
 } // namespace
@@ -168,6 +180,21 @@ const DriveTable& Drives()
 void SetDrives(DriveTable table)
 {
     ProcessDrives() = std::move(table);
+    CurrentFolders().clear();
+}
+
+std::string CurrentFolderOf(char letter)
+{
+    const auto found = CurrentFolders().find(Upper(letter));
+    if (found != CurrentFolders().end())
+        return found->second;
+    return std::string{Upper(letter), ':', '\\'};
+}
+
+void SetCurrentFolder(std::string_view folder)
+{
+    if (folder.size() >= 2 && folder[1] == ':')
+        CurrentFolders()[Upper(folder[0])] = std::string(folder);
 }
 
 } // namespace platform

@@ -50,4 +50,10 @@ private:
 const DriveTable& Drives();
 void SetDrives(DriveTable table);
 
+// The current folder of each drive, remembered per drive as Windows does: the
+// drive's root until a folder on it is made current; replacing the drive
+// table forgets them all.
+std::string CurrentFolderOf(char letter);
+void SetCurrentFolder(std::string_view folder);
+
 } // namespace platform

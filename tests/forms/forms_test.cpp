@@ -56,12 +56,16 @@ private slots:
         list.SetPattern("*.*af");
         list.SetPath("C:\\");
         QCOMPARE(list.Names(), (std::vector<std::string>{"A.XAF", "b.xaf"}));
-        list.item(1)->setSelected(true);
+        list.setCurrentRow(1);
+        QCOMPARE(list.SelectedNames(), std::vector<std::string>{"b.xaf"});
+        QCOMPARE(list.PathOf("b.xaf"), std::string("C:\\\\b.xaf")); // a drive root gives two backslashes
         folder.Write("a0.xaf", {0});
+        QSignalSpy clicks(&list, &forms::FileListBox::Clicked);
         list.Refresh();
         QCOMPARE(list.Names(), (std::vector<std::string>{"A.XAF", "a0.xaf", "b.xaf"}));
-        QCOMPARE(list.selectedItems().size(), 1);
-        QCOMPARE(list.selectedItems().first()->text(), QStringLiteral("b.xaf"));
+        QVERIFY(list.SelectedNames().empty());
+        QCOMPARE(list.currentRow(), -1);
+        QCOMPARE(clicks.count(), 0); // re-reading is not the user's doing
     }
 
     void folderListShowsThePathAndSubfolders()
@@ -86,6 +90,21 @@ private slots:
         QCOMPARE(dirs.Path(), std::string("C:\\skins\\plane"));
         QVERIFY(dirs.SetPath("C:\\"));
         QCOMPARE(dirs.Path(), std::string("C:\\"));
+        // A bare drive goes back to the folder last opened on it.
+        QVERIFY(dirs.SetPath("C:\\skins\\other"));
+        QVERIFY(dirs.SetPath("Z:"));
+        QVERIFY(dirs.SetPath("c: [/somewhere]"));
+        QCOMPARE(dirs.Path(), std::string("C:\\skins\\other"));
+
+        QSignalSpy failed(&dirs, &forms::DirListBox::OpenFailed);
+        std::filesystem::remove(folder.Native("skins/other"));
+        dirs.setCurrentRow(0);
+        QVERIFY(dirs.SetPath("C:\\skins"));
+        std::filesystem::remove(folder.Native("skins/plane"));
+        dirs.setCurrentRow(dirs.count() - 1); // "plane", gone meanwhile
+        QTest::keyClick(&dirs, Qt::Key_Return);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(dirs.Path(), std::string("C:\\skins"));
     }
 
     void driveListNamesDrivesByLetterAndRoot()

@@ -75,6 +75,19 @@ TEST(DriveTable, RoundTripsThroughEveryDrive)
     }
 }
 
+TEST(CurrentFolders, RememberedPerDriveUntilTheTableChanges)
+{
+    platform::SetDrives(SampleTable());
+    EXPECT_EQ(platform::CurrentFolderOf('d'), "D:\\");
+    platform::SetCurrentFolder("D:\\skins");
+    platform::SetCurrentFolder("z:\\tmp");
+    EXPECT_EQ(platform::CurrentFolderOf('D'), "D:\\skins");
+    EXPECT_EQ(platform::CurrentFolderOf('Z'), "z:\\tmp");
+    platform::SetDrives(SampleTable());
+    EXPECT_EQ(platform::CurrentFolderOf('D'), "D:\\");
+    platform::SetDrives(DriveTable::Detect());
+}
+
 TEST(DriveTable, DetectedTableHasTheRootAsZ)
 {
     const DriveTable table = DriveTable::Detect();
