@@ -14,16 +14,19 @@ Canvas::Canvas(QWidget* owner)
 {
 }
 
-void Canvas::SetScaleMode(int mode)
+bool Canvas::SetScaleMode(int mode)
 {
-    m_scaleMode = mode;
+    if (mode != kScaleUser && mode != kScaleTwips && mode != kScalePixels)
+        return false;
     if (mode == kScaleUser) {
-        m_userWidth = m_owner->width();
-        m_userHeight = m_owner->height();
+        m_userWidth = ScaleWidthNow();
+        m_userHeight = ScaleHeightNow();
     }
+    m_scaleMode = mode;
+    return true;
 }
 
-double Canvas::ScaleWidth() const
+double Canvas::ScaleWidthNow() const
 {
     switch (m_scaleMode) {
     case kScaleUser: return m_userWidth;
@@ -32,7 +35,7 @@ double Canvas::ScaleWidth() const
     }
 }
 
-double Canvas::ScaleHeight() const
+double Canvas::ScaleHeightNow() const
 {
     switch (m_scaleMode) {
     case kScaleUser: return m_userHeight;
@@ -41,41 +44,41 @@ double Canvas::ScaleHeight() const
     }
 }
 
-void Canvas::SetScaleWidth(double units)
+std::optional<double> Canvas::ScaleWidth() const { return ScaleWidthNow(); }
+std::optional<double> Canvas::ScaleHeight() const { return ScaleHeightNow(); }
+
+// Setting an extent maps the client area to that many units: a user scale.
+bool Canvas::SetScaleWidth(double units)
 {
+    if (units == 0)
+        return false;
     if (m_scaleMode != kScaleUser) {
-        m_userHeight = ScaleHeight();
+        m_userHeight = ScaleHeightNow();
         m_scaleMode = kScaleUser;
     }
     m_userWidth = units;
+    return true;
 }
 
-void Canvas::SetScaleHeight(double units)
+bool Canvas::SetScaleHeight(double units)
 {
+    if (units == 0)
+        return false;
     if (m_scaleMode != kScaleUser) {
-        m_userWidth = ScaleWidth();
+        m_userWidth = ScaleWidthNow();
         m_scaleMode = kScaleUser;
     }
     m_userHeight = units;
+    return true;
 }
 
-double Canvas::PixelsPerUnitX() const
-{
-    const double width = ScaleWidth();
-    return width != 0 ? m_owner->width() / width : 0;
-}
-
-double Canvas::PixelsPerUnitY() const
-{
-    const double height = ScaleHeight();
-    return height != 0 ? m_owner->height() / height : 0;
-}
-
-void Canvas::FillBox(double x1, double y1, double x2, double y2, QRgb colour)
+bool Canvas::FillBox(double x1, double y1, double x2, double y2, QRgb colour)
 {
     QImage& image = Image();
-    const double sx = PixelsPerUnitX();
-    const double sy = PixelsPerUnitY();
+    const double sx = m_owner->width() / ScaleWidthNow();
+    const double sy = m_owner->height() / ScaleHeightNow();
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return false;
     const int left = static_cast<int>(std::lround(std::min(x1, x2) * sx));
     const int right = static_cast<int>(std::lround(std::max(x1, x2) * sx));
     const int top = static_cast<int>(std::lround(std::min(y1, y2) * sy));
@@ -87,8 +90,9 @@ void Canvas::FillBox(double x1, double y1, double x2, double y2, QRgb colour)
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + box.left(), box.width(), pixel);
     }
-    if (!AutoRedraw)
+    if (!m_autoRedraw)
         m_owner->update();
+    return true;
 }
 
 QImage& Canvas::Image()

@@ -19,7 +19,7 @@ public:
     Canvas& canvas() { return m_canvas; }
 
     platform::DeviceContext hDC() override { return m_canvas.hDC(); }
-    void SetAutoRedraw(bool on) override { m_canvas.AutoRedraw = on; }
+    void SetAutoRedraw(bool on) override { m_canvas.SetAutoRedraw(on); }
     void Refresh() override;
     double WidthTwips() override;
     double HeightTwips() override;

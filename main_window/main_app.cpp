@@ -10,6 +10,7 @@
 #include "scaling/resize_controls.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <cmath>
 #include <filesystem>
 
@@ -42,6 +43,7 @@ std::string WorkingFolder()
 
 MainApp::MainApp(forms::Services& services)
     : m_services(services)
+    , m_host(*this, services)
 {
     setObjectName(QStringLiteral("MainApp"));
     setWindowTitle(QStringLiteral("Quillmarsh"));
@@ -86,6 +88,11 @@ void MainApp::CreateControls()
     Picture1->setToolTip(QStringLiteral("Preview"));
     Check1 = AddControl(new QCheckBox(QStringLiteral(" Use default file names"), this), "Check1");
     Check1->setTristate(true);
+    // Labels and the check box are opaque, so their text stays readable on the gradient.
+    for (QWidget* opaque : std::initializer_list<QWidget*>{Label1, Label2, Check1})
+        opaque->setAutoFillBackground(true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2->setAlignment(Qt::AlignCenter);
     Place(Check1, 960, 5040, 3132, 252);
 
     const auto button = [this](const char* name, const char* caption, const char* tip) {
@@ -117,10 +124,11 @@ void MainApp::CreateControls()
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());
 
-    connect(Dir1, &forms::DirListBox::PathChanged, this, [this] { File1->SetPath(Dir1->Path()); });
-    connect(Dir2, &forms::DirListBox::PathChanged, this, [this] { File2->SetPath(Dir2->Path()); });
+    ConnectPanes();
+    connect(btnBMP, &QPushButton::clicked, this, &MainApp::OnBtnBmpClick);
+    connect(btnAF, &QPushButton::clicked, this, &MainApp::OnBtnAfClick);
     connect(btnExit, &QPushButton::clicked, this, &MainApp::OnExitClick);
-    connect(btnAbout, &QPushButton::clicked, this, &MainApp::OpenAbout);
+    connect(btnAbout, &QPushButton::clicked, this, &MainApp::OnAboutClick);
     connect(Timer1, &QTimer::timeout, this, &MainApp::OnTimer1Tick);
 }
 
@@ -141,7 +149,7 @@ void MainApp::SetCheckValue(int value)
 void MainApp::Load()
 {
     SharedValues& shared = Shared();
-    canvas().AutoRedraw = true;
+    canvas().SetAutoRedraw(true);
     File1->SetPattern("*.*af");
     File2->SetPattern("*.bmp");
     btnBMP->setEnabled(false);
@@ -173,7 +181,7 @@ void MainApp::Load()
         SetCheckValue(1);
         shared.ToolPath.clear();
         Timer1->start();
-        ShowSplash();
+        ShowAbout();
     }
     btnView->setEnabled(File1->count() > 0);
 }
@@ -189,20 +197,17 @@ void MainApp::RestoreSettings(const std::string& text)
     const std::optional<int> check = CheckValueOf(line(3));
     Shared().ToolPath = line(4);
     SetCheckValue(lines.size() >= 3 ? check.value_or(1) : 1);
+    // The drive lists only follow the restored folders; they must not move them.
+    const QSignalBlocker quiet1(Drive1), quiet2(Drive2);
     Drive1->SetDrive(Dir1->Path().substr(0, 3));
     Drive2->SetDrive(Dir2->Path().substr(0, 3));
 }
 
-void MainApp::ShowSplash()
+void MainApp::ShowAbout()
 {
     m_about = new About(this, [this] { Picture1->Refresh(); });
     m_about->Load();
     m_services.ShowModal(*m_about);
-}
-
-void MainApp::OpenAbout()
-{
-    ShowSplash();
 }
 
 void MainApp::OnTimer1Tick()
@@ -234,67 +239,4 @@ void MainApp::closeEvent(QCloseEvent* event)
     if (m_about)
         m_about->Unload();
     forms::Form::closeEvent(event);
-}
-
-void MainApp::OnResize()
-{
-    SharedValues& shared = Shared();
-    if (State() == forms::WindowState::Minimized)
-        return;
-
-    const double gapX = std::lround(forms::TwipsFromPixelsX(8));
-    const double gapY = std::lround(forms::TwipsFromPixelsY(3));
-    forms::Control picture(Picture1);
-    picture.SetWidth(std::lround(forms::TwipsFromPixelsX(256)));
-    picture.SetHeight(std::lround(forms::TwipsFromPixelsY(256)));
-
-    const double H = Height();
-    auto c = [](QWidget* w) { return forms::Control(w); };
-    auto right = [&](QWidget* w) { return *c(w).Left() + *c(w).Width(); };
-    auto bottom = [&](QWidget* w) { return *c(w).Top() + *c(w).Height(); };
-
-    c(File1).SetLeft(gapX);
-    c(File2).SetLeft(right(File1) + gapX);
-    c(File1).SetHeight(H / 3);
-    c(File2).SetHeight(*c(File1).Height());
-    c(Dir1).SetTop(bottom(File1) + gapY);
-    c(Dir1).SetLeft(gapX);
-    c(Dir1).SetHeight(H / 3);
-    c(Dir2).SetLeft(*c(Dir1).Left() + *c(Dir2).Width() + gapX);
-    c(Dir2).SetTop(bottom(File2) + gapY);
-    c(Dir2).SetHeight(*c(Dir1).Height());
-    c(Drive1).SetTop(bottom(Dir1) + gapY);
-    c(Drive1).SetLeft(gapX);
-    c(Drive1).SetWidth(*c(Dir1).Width());
-    c(Drive2).SetTop(bottom(Dir2) + gapY);
-    c(Drive2).SetLeft(*c(Dir2).Left());
-    c(Drive2).SetWidth(*c(Dir2).Width());
-    c(Picture1).SetLeft(right(File2) + 4 * gapX);
-    c(Picture1).SetTop(*c(File2).Top());
-    c(Label1).SetLeft(*c(Drive1).Left() + *c(Drive1).Width() / 2 - *c(Label1).Width() / 2);
-    c(Label1).SetTop(bottom(Drive1) + 2 * gapY);
-    c(Label2).SetTop(bottom(Drive2) + 2 * gapY);
-    c(Label2).SetLeft(*c(Drive2).Left() + *c(Drive2).Width() / 2 - *c(Label2).Width() / 2);
-    c(Check1).SetLeft((*c(Drive1).Left() + *c(Drive1).Width()) / 2);
-    c(Check1).SetTop(bottom(Label1) + 4 * gapY);
-    c(btnBMP).SetTop(bottom(Picture1) + 10 * gapY);
-    c(btnBMP).SetLeft(right(Dir2) + 4 * gapX);
-    c(btnAbout).SetTop(*c(btnBMP).Top());
-    c(btnAbout).SetLeft(right(btnBMP) + gapX);
-    c(btnAF).SetTop(bottom(btnBMP) + gapY);
-    c(btnAF).SetLeft(*c(btnBMP).Left());
-    c(btnView).SetTop(bottom(btnAbout) + gapY);
-    c(btnView).SetLeft(*c(btnAbout).Left());
-    c(btnExit).SetLeft(right(btnView) + gapX);
-    c(btnExit).SetTop(*c(btnAbout).Top());
-    c(btnExit).SetHeight(2 * *c(btnAbout).Height() + gapY);
-
-    if (!shared.InitialResizeDone) {
-        shared.InitialResizeDone = true;
-        return;
-    }
-    shared.ScaleFormItself = false;
-    ResizeControls(static_cast<float>(Width() / m_lastFormWidth), static_cast<float>(Height() / m_lastFormHeight), *this);
-    m_lastFormHeight = static_cast<std::int32_t>(std::lround(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(std::lround(Width()));
 }

@@ -10,6 +10,7 @@
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
 #include "forms/services.h"
+#include "main_window/engine_host.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,6 +57,20 @@ public:
     // Handlers, public so that tests can drive them as events would.
     void OnExitClick();
     void OnTimer1Tick();
+    void OnDrive1Change();
+    void OnDir1Change();
+    void OnFile1PathChange();
+    void OnFile1GotFocus();
+    void OnFile1LostFocus();
+    void OnDrive2Change();
+    void OnDir2Change();
+    void OnFile2GotFocus();
+    void OnFile2LostFocus();
+    void OnBtnBmpClick();
+    void OnBtnAfClick();
+    void OnFile1Click();
+    void OnFile2Click();
+    void OnAboutClick();
 
 protected:
     void OnResize() override;
@@ -63,11 +78,14 @@ protected:
 
 private:
     void CreateControls();
+    void ConnectPanes();
     void RestoreSettings(const std::string& text);
-    void ShowSplash();
-    void OpenAbout();
+    void ShowAbout();
+    void OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir);
+    void FolderGone(forms::DirListBox& dir, const QString& path);
 
     forms::Services& m_services;
+    MainWindowHost m_host;
     QPointer<About> m_about;
     std::int16_t m_splashTicks = 0;
     std::int32_t m_lastFormWidth = 0;

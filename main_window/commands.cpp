@@ -1,0 +1,66 @@
+// The conversion and quick-view commands of the main window.
+
+#include "engine/bmp_to_texture.h"
+#include "engine/texture_to_bmp.h"
+#include "forms/shared_values.h"
+#include "main_window/main_app.h"
+
+namespace {
+
+using Conversion = void (*)(const std::string&, const std::string&, const EngineContext&, ConversionHost&);
+
+// Every selected item, from the first index to the last, into the other pane's folder.
+void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox& target, Conversion convert,
+    MainWindowHost& host)
+{
+    Shared().PreviewMode = false;
+    const int count = source.count();
+    for (int i = 0; i < count; ++i) {
+        if (source.item(i)->isSelected())
+            convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+    }
+    host.FlushRefreshes();
+}
+
+// The selected item with the lowest index, drawn without writing anything.
+void QuickView(const forms::FileListBox& source, const forms::FileListBox& target, Conversion convert,
+    MainWindowHost& host)
+{
+    Shared().PreviewMode = true;
+    const int count = source.count();
+    for (int i = 0; i < count; ++i) {
+        if (source.item(i)->isSelected()) {
+            convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+            break;
+        }
+    }
+    Shared().PreviewMode = false;
+    host.FlushRefreshes();
+}
+
+} // namespace
+
+void MainApp::OnBtnBmpClick()
+{
+    ConvertSelected(*File1, *File2, TextureToBmp, m_host);
+}
+
+void MainApp::OnBtnAfClick()
+{
+    ConvertSelected(*File2, *File1, BmpToTexture, m_host);
+}
+
+void MainApp::OnFile1Click()
+{
+    QuickView(*File1, *File2, TextureToBmp, m_host);
+}
+
+void MainApp::OnFile2Click()
+{
+    QuickView(*File2, *File1, BmpToTexture, m_host);
+}
+
+void MainApp::OnAboutClick()
+{
+    ShowAbout();
+}

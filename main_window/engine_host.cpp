@@ -1,0 +1,53 @@
+#include "main_window/engine_host.h"
+
+#include "engine/formats.h"
+#include "engine/messages.h"
+#include "forms/shared_values.h"
+#include "main_window/main_app.h"
+
+MainWindowHost::MainWindowHost(MainApp& window, forms::Services& services)
+    : m_window(window)
+    , m_services(services)
+{
+}
+
+void MainWindowHost::ShowCriticalError(std::string_view text)
+{
+    FlushRefreshes();
+    m_services.MessageBox(text, messages::kCriticalErrorTitle, forms::MessageIcon::Exclamation);
+}
+
+CheckValue MainWindowHost::DefaultNamesValue()
+{
+    return static_cast<CheckValue>(m_window.CheckValue());
+}
+
+std::optional<std::string> MainWindowHost::ShowSaveDialog(const SaveDialogRequest& request)
+{
+    FlushRefreshes();
+    return m_services.SaveFileDialog(request);
+}
+
+QuickViewSurface& MainWindowHost::QuickView()
+{
+    return *m_window.Picture1;
+}
+
+void MainWindowHost::RefreshFileList(FileListId list)
+{
+    (list == FileListId::Textures ? m_texturesStale : m_bitmapsStale) = true;
+}
+
+void MainWindowHost::FlushRefreshes()
+{
+    if (m_texturesStale)
+        m_window.File1->Refresh();
+    if (m_bitmapsStale)
+        m_window.File2->Refresh();
+    m_texturesStale = m_bitmapsStale = false;
+}
+
+EngineContext MainWindowHost::Context() const
+{
+    return {Shared().PreviewMode, Shared().AppFolder + kPaletteFileName};
+}

@@ -1,0 +1,133 @@
+// The two browser panes: each drive list drives its folder list, each folder
+// list its file list, and the command buttons follow the focus between the
+// file lists, so that only one list holds a selection at a time.
+
+#include "main_window/main_app.h"
+
+#include "platform/file_list.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr char kWarningTitle[] = "Warning!";
+
+// The folder itself when it still exists, else its nearest existing parent,
+// else the root of the file tree.
+std::string NearestExistingFolder(std::string folder)
+{
+    while (!platform::FolderExists(folder)) {
+        const std::size_t cut = folder.find_last_of('\\');
+        if (cut == std::string::npos || cut < 2)
+            return "Z:\\";
+        folder.resize(cut == 2 ? 3 : cut);
+    }
+    return folder;
+}
+
+bool HasCaretSelected(const forms::FileListBox& list)
+{
+    const QListWidgetItem* caret = list.currentItem();
+    return caret && caret->isSelected();
+}
+
+} // namespace
+
+void MainApp::ConnectPanes()
+{
+    connect(Drive1, &forms::DriveListBox::DriveChanged, this, &MainApp::OnDrive1Change);
+    connect(Dir1, &forms::DirListBox::PathChanged, this, &MainApp::OnDir1Change);
+    connect(File1, &forms::FileListBox::GotFocus, this, &MainApp::OnFile1GotFocus);
+    connect(File1, &forms::FileListBox::LostFocus, this, &MainApp::OnFile1LostFocus);
+    connect(File1, &forms::FileListBox::Clicked, this, &MainApp::OnFile1Click);
+    connect(Drive2, &forms::DriveListBox::DriveChanged, this, &MainApp::OnDrive2Change);
+    connect(Dir2, &forms::DirListBox::PathChanged, this, &MainApp::OnDir2Change);
+    connect(File2, &forms::FileListBox::GotFocus, this, &MainApp::OnFile2GotFocus);
+    connect(File2, &forms::FileListBox::LostFocus, this, &MainApp::OnFile2LostFocus);
+    connect(File2, &forms::FileListBox::Clicked, this, &MainApp::OnFile2Click);
+    for (forms::DirListBox* dir : {Dir1, Dir2})
+        connect(dir, &forms::DirListBox::OpenFailed, this, [this, dir](const QString& path) { FolderGone(*dir, path); });
+}
+
+void MainApp::OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir)
+{
+    if (dir.SetPath(drive.Drive()))
+        return;
+    // The drive is not ready: the pane stays on the folder it showed.
+    const std::string picked = drive.Drive();
+    {
+        const QSignalBlocker quiet(&drive);
+        drive.SetDrive(dir.Path());
+    }
+    m_services.MessageBox("The drive " + picked + " cannot be opened. It may not be ready.", kWarningTitle,
+        forms::MessageIcon::Exclamation);
+}
+
+void MainApp::FolderGone(forms::DirListBox& dir, const QString& path)
+{
+    dir.SetPath(NearestExistingFolder(dir.Path()));
+    m_services.MessageBox("The folder " + path.toStdString() + " cannot be opened. It may have been removed.",
+        kWarningTitle, forms::MessageIcon::Exclamation);
+}
+
+void MainApp::OnDrive1Change()
+{
+    OpenDrive(*Drive1, *Dir1);
+}
+
+void MainApp::OnDir1Change()
+{
+    File1->SetPath(Dir1->Path());
+    OnFile1PathChange();
+    btnBMP->setEnabled(false);
+    File1->Refresh();
+}
+
+void MainApp::OnFile1PathChange()
+{
+    btnView->setEnabled(File1->count() > 0);
+}
+
+void MainApp::OnFile1GotFocus()
+{
+    if (File1->count() > 0) {
+        btnBMP->setEnabled(true);
+        btnView->setEnabled(true);
+    } else {
+        btnView->setEnabled(false);
+    }
+    File2->Refresh();
+    btnAF->setEnabled(false);
+}
+
+void MainApp::OnFile1LostFocus()
+{
+    if (!HasCaretSelected(*File1))
+        btnBMP->setEnabled(false);
+}
+
+void MainApp::OnDrive2Change()
+{
+    OpenDrive(*Drive2, *Dir2);
+}
+
+void MainApp::OnDir2Change()
+{
+    File2->SetPath(Dir2->Path());
+    btnAF->setEnabled(false);
+    File2->Refresh();
+}
+
+void MainApp::OnFile2GotFocus()
+{
+    if (File2->count() > 0)
+        btnAF->setEnabled(true);
+    File1->Refresh();
+    btnBMP->setEnabled(false);
+}
+
+void MainApp::OnFile2LostFocus()
+{
+    if (!HasCaretSelected(*File2))
+        btnAF->setEnabled(false);
+}
