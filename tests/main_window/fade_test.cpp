@@ -1,0 +1,287 @@
+#include "forms/form.h"
+#include "forms/picture_box.h"
+#include "forms/screen.h"
+#include "main_window/fade.h"
+
+#include <QtTest>
+#include <set>
+
+namespace {
+
+// Fade never gives this colour: its channels are either equal or zero.
+constexpr QRgb kUntouched = 0xFF010203u;
+
+QRgb RampColour(int band, bool red, bool green, bool blue, bool lightToDark)
+{
+    const int level = lightToDark ? 255 - band : band;
+    return qRgb(red ? level : 0, green ? level : 0, blue ? level : 0);
+}
+
+// The first pixel of the client area that differs from `expected(x, y)`, or
+// nothing when all agree.
+template<typename Expected>
+QString FirstMismatch(const QImage& image, QSize client, Expected expected)
+{
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = 0; x < client.width(); ++x) {
+            const QRgb want = expected(x, y) | 0xFF000000u;
+            const QRgb got = image.pixel(x, y);
+            if (got != want)
+                return QStringLiteral("(%1, %2) is #%3, not #%4")
+                    .arg(x).arg(y).arg(got & 0xFFFFFF, 6, 16, QChar('0')).arg(want & 0xFFFFFF, 6, 16, QChar('0'));
+        }
+    }
+    return {};
+}
+
+struct Settings {
+    std::optional<bool> autoRedraw;
+    std::optional<int> drawWidth, drawStyle, drawMode, scaleMode;
+    std::optional<double> scaleWidth, scaleHeight;
+
+    static Settings Of(const forms::DrawingSettings& s)
+    {
+        return {s.AutoRedraw(), s.DrawWidth(), s.DrawStyle(), s.DrawMode(), s.ScaleMode(), s.ScaleWidth(), s.ScaleHeight()};
+    }
+};
+
+// A surface that only keeps its settings and counts what is done to it. Any
+// one setting can be missing.
+class RecordingSurface : public forms::DrawingSettings {
+public:
+    enum Setting { None, AutoRedrawSetting, DrawWidthSetting, DrawStyleSetting, DrawModeSetting, ScaleModeSetting,
+        ScaleWidthSetting, ScaleHeightSetting };
+
+    explicit RecordingSurface(Setting missing = None) : m_missing(missing) {}
+
+    Settings values{false, 2, 1, 7, 0, 100.0, 50.0};
+    int setterCalls = 0;
+    std::vector<Settings> atEachBox; // the settings in force at every box drawn
+
+    std::optional<bool> AutoRedraw() const override { return Get(AutoRedrawSetting, values.autoRedraw); }
+    bool SetAutoRedraw(bool on) override { return Set(values.autoRedraw, on); }
+    std::optional<int> DrawWidth() const override { return Get(DrawWidthSetting, values.drawWidth); }
+    bool SetDrawWidth(int pixels) override { return Set(values.drawWidth, pixels); }
+    std::optional<int> DrawStyle() const override { return Get(DrawStyleSetting, values.drawStyle); }
+    bool SetDrawStyle(int style) override { return Set(values.drawStyle, style); }
+    std::optional<int> DrawMode() const override { return Get(DrawModeSetting, values.drawMode); }
+    bool SetDrawMode(int mode) override { return Set(values.drawMode, mode); }
+    std::optional<int> ScaleMode() const override { return Get(ScaleModeSetting, values.scaleMode); }
+    bool SetScaleMode(int mode) override { return Set(values.scaleMode, mode); }
+    std::optional<double> ScaleWidth() const override { return Get(ScaleWidthSetting, values.scaleWidth); }
+    bool SetScaleWidth(double units) override { return Set(values.scaleWidth, units); }
+    std::optional<double> ScaleHeight() const override { return Get(ScaleHeightSetting, values.scaleHeight); }
+    bool SetScaleHeight(double units) override { return Set(values.scaleHeight, units); }
+    bool FillBox(double, double, double, double, QRgb) override
+    {
+        atEachBox.push_back(values);
+        return true;
+    }
+
+private:
+    template<typename T>
+    std::optional<T> Get(Setting which, std::optional<T> value) const
+    {
+        return which == m_missing ? std::nullopt : value;
+    }
+    template<typename T, typename V>
+    bool Set(std::optional<T>& slot, V value)
+    {
+        ++setterCalls;
+        slot = value;
+        return true;
+    }
+
+    Setting m_missing;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(RecordingSurface::Setting)
+
+class FadeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { forms::OverrideScreen(forms::ScreenMetrics{15, 15, 800, 600}); }
+    void cleanup() { forms::OverrideScreen(std::nullopt); }
+
+    // What the main window draws behind its controls.
+    void mainWindowGradientRunsFromBlueToBlack()
+    {
+        forms::Form form;
+        form.resize(300, 512);
+        QImage& image = form.canvas().Image();
+        image.fill(kUntouched);
+        Fade(form.canvas(), false, false, true, true, false, true);
+
+        QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(image.pixel(299, 1), qRgb(0, 0, 255));
+        QCOMPARE(image.pixel(0, 510), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(299, 511), qRgb(0, 0, 0));
+        for (int band : {1, 2, 100, 127, 128, 200, 254}) {
+            for (int row : {2 * band, 2 * band + 1})
+                for (int x : {0, 150, 299})
+                    QCOMPARE(image.pixel(x, row), qRgb(0, 0, 255 - band));
+        }
+        std::set<QRgb> colours;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 300; ++x)
+                colours.insert(image.pixel(x, y));
+        QCOMPARE(colours.size(), std::size_t(256));
+    }
+
+    // Every pixel of the client area, on surfaces whose sides are whole
+    // multiples of the 256 bands.
+    void rampCoversTheSurface_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("green");
+        QTest::addColumn<bool>("blue");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("lightToDark");
+        QTest::newRow("blue down, 2-pixel bands") << QSize(300, 512) << false << false << true << true << false << true;
+        QTest::newRow("blue up") << QSize(300, 512) << false << false << true << true << false << false;
+        QTest::newRow("grey, 1-pixel bands") << QSize(100, 256) << true << true << true << true << false << true;
+        QTest::newRow("yellow, 4-pixel bands") << QSize(64, 1024) << true << true << false << true << false << true;
+        QTest::newRow("no channel is black") << QSize(300, 512) << false << false << false << true << false << true;
+        QTest::newRow("red across") << QSize(512, 100) << true << false << false << false << true << true;
+        QTest::newRow("green across, dark to light") << QSize(768, 50) << false << true << false << false << true << false;
+        QTest::newRow("both ways") << QSize(512, 256) << false << false << true << true << true << true;
+        QTest::newRow("both ways, dark to light") << QSize(256, 512) << true << false << true << true << true << false;
+    }
+    void rampCoversTheSurface()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, red);
+        QFETCH(bool, green);
+        QFETCH(bool, blue);
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, lightToDark);
+        forms::PictureBox box(nullptr);
+        box.resize(size);
+        box.canvas().Image().fill(kUntouched);
+        Fade(box.canvas(), red, green, blue, vertical, horizontal, lightToDark);
+
+        // Each direction's bands are drawn in turn, so a point shows the later
+        // of its row's band and its column's band.
+        const auto expected = [&](int x, int y) {
+            const int rowBand = vertical ? y * 256 / size.height() : 0;
+            const int columnBand = horizontal ? x * 256 / size.width() : 0;
+            return RampColour(std::max(rowBand, columnBand), red, green, blue, lightToDark);
+        };
+        QCOMPARE(FirstMismatch(box.canvas().Image(), size, expected), QString());
+    }
+
+    // The caller's own drawing settings survive, whatever scale it uses.
+    void settingsComeBackOnARealSurface_data()
+    {
+        QTest::addColumn<int>("scaleMode");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("twips") << int(forms::kScaleTwips) << true << false;
+        QTest::newRow("pixels") << int(forms::kScalePixels) << false << true;
+        QTest::newRow("user") << int(forms::kScaleUser) << true << true;
+        QTest::newRow("user, neither direction") << int(forms::kScaleUser) << false << false;
+        QTest::newRow("twips, neither direction") << int(forms::kScaleTwips) << false << false;
+    }
+    void settingsComeBackOnARealSurface()
+    {
+        QFETCH(int, scaleMode);
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        forms::PictureBox box(nullptr);
+        box.resize(200, 256);
+        forms::Canvas& canvas = box.canvas();
+        canvas.SetAutoRedraw(false);
+        canvas.SetDrawWidth(4);
+        canvas.SetDrawStyle(2);
+        canvas.SetDrawMode(7);
+        canvas.SetScaleMode(scaleMode);
+        if (scaleMode == forms::kScaleUser) {
+            canvas.SetScaleWidth(10);
+            canvas.SetScaleHeight(20);
+        }
+        canvas.Image().fill(kUntouched);
+        const Settings before = Settings::Of(canvas);
+
+        Fade(canvas, true, false, false, vertical, horizontal, true);
+
+        const Settings after = Settings::Of(canvas);
+        QCOMPARE(after.autoRedraw, before.autoRedraw);
+        QCOMPARE(after.drawWidth, before.drawWidth);
+        QCOMPARE(after.drawStyle, before.drawStyle);
+        QCOMPARE(after.drawMode, before.drawMode);
+        QCOMPARE(after.scaleWidth, before.scaleWidth);
+        // The extents go back last, so a twips or pixel scale comes back as a
+        // user scale of the same size: the caller's coordinates mean the same.
+        QCOMPARE(after.scaleHeight, before.scaleHeight);
+
+        const bool drawn = vertical || horizontal;
+        QCOMPARE(canvas.Image().pixel(0, 0), drawn ? qRgb(255, 0, 0) : kUntouched);
+        QCOMPARE(canvas.Image().pixel(199, 255), drawn ? qRgb(0, 0, 0) : kUntouched);
+    }
+
+    // Every setting is written back as it was, ScaleMode included, and the
+    // bands are drawn with the pen replacing the pixels into the persistent image.
+    void everySettingIsPutBack_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("vertical") << true << false << 256;
+        QTest::newRow("horizontal") << false << true << 256;
+        QTest::newRow("both") << true << true << 512;
+        QTest::newRow("neither") << false << false << 0;
+    }
+    void everySettingIsPutBack()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        QFETCH(int, boxes);
+        RecordingSurface surface;
+        const Settings before = surface.values;
+
+        Fade(surface, true, true, true, vertical, horizontal, true);
+
+        QCOMPARE(surface.atEachBox.size(), std::size_t(boxes));
+        for (const Settings& during : surface.atEachBox) {
+            QCOMPARE(during.autoRedraw, std::optional<bool>(true));
+            QCOMPARE(during.drawMode, std::optional<int>(13));
+        }
+        const Settings& after = surface.values;
+        QCOMPARE(after.autoRedraw, before.autoRedraw);
+        QCOMPARE(after.drawWidth, before.drawWidth);
+        QCOMPARE(after.drawStyle, before.drawStyle);
+        QCOMPARE(after.drawMode, before.drawMode);
+        QCOMPARE(after.scaleMode, before.scaleMode);
+        QCOMPARE(after.scaleWidth, before.scaleWidth);
+        QCOMPARE(after.scaleHeight, before.scaleHeight);
+    }
+
+    void surfaceLackingASettingIsLeftAlone_data()
+    {
+        QTest::addColumn<RecordingSurface::Setting>("missing");
+        QTest::newRow("AutoRedraw") << RecordingSurface::AutoRedrawSetting;
+        QTest::newRow("DrawWidth") << RecordingSurface::DrawWidthSetting;
+        QTest::newRow("DrawStyle") << RecordingSurface::DrawStyleSetting;
+        QTest::newRow("DrawMode") << RecordingSurface::DrawModeSetting;
+        QTest::newRow("ScaleMode") << RecordingSurface::ScaleModeSetting;
+        QTest::newRow("ScaleWidth") << RecordingSurface::ScaleWidthSetting;
+        QTest::newRow("ScaleHeight") << RecordingSurface::ScaleHeightSetting;
+    }
+    void surfaceLackingASettingIsLeftAlone()
+    {
+        QFETCH(RecordingSurface::Setting, missing);
+        RecordingSurface surface(missing);
+        Fade(surface, false, false, true, true, true, true);
+        QCOMPARE(surface.setterCalls, 0);
+        QVERIFY(surface.atEachBox.empty());
+    }
+};
+
+QTEST_MAIN(FadeTest)
+#include "fade_test.moc"
