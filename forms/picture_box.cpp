@@ -15,8 +15,17 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::Refresh()
 {
-    if (isVisible())
+    if (!isVisible())
+        return;
+    // A batch refreshes once per file; painting more often than the screen
+    // shows frames only slows it down. The last picture is painted anyway.
+    constexpr qint64 kFrameMilliseconds = 16;
+    if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= kFrameMilliseconds) {
         repaint();
+        m_sincePaint.start();
+    } else {
+        update();
+    }
 }
 
 double PictureBox::WidthTwips() { return TwipsFromPixelsX(width()); }

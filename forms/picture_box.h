@@ -6,6 +6,7 @@
 #include "engine/host.h"
 #include "forms/canvas.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace forms {
@@ -31,6 +32,7 @@ protected:
 
 private:
     Canvas m_canvas;
+    QElapsedTimer m_sincePaint;
 };
 
 } // namespace forms

@@ -44,6 +44,7 @@ void QtServices::MessageBox(std::string_view text, std::string_view title, Messa
 {
     const QMessageBox::Icon qtIcon = icon == MessageIcon::Exclamation ? QMessageBox::Warning
         : icon == MessageIcon::Critical                               ? QMessageBox::Critical
+        : icon == MessageIcon::Question                               ? QMessageBox::Question
                                                                       : QMessageBox::Information;
     QMessageBox box(qtIcon, Text(title), Text(text), QMessageBox::Ok, m_parent);
     box.exec();
@@ -67,6 +68,30 @@ std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& r
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return drives.FromNative(dialog.selectedFiles().constFirst().toStdString());
+}
+
+bool QtServices::AskYesNo(std::string_view text, std::string_view title)
+{
+    QMessageBox box(QMessageBox::Question, Text(title), Text(text), QMessageBox::Yes | QMessageBox::No, m_parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, Text(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!m_lastOpened.isEmpty())
+        dialog.selectFile(m_lastOpened);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    m_lastOpened = dialog.selectedFiles().constFirst();
+    return platform::Drives().FromNative(m_lastOpened.toStdString());
 }
 
 void QtServices::ShowModal(Form& form)

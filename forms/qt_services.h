@@ -2,6 +2,7 @@
 
 #include "forms/services.h"
 
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -15,12 +16,15 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
     void MessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
+    bool AskYesNo(std::string_view text, std::string_view title) override;
     std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override;
+    std::optional<std::string> OpenFileDialog(const OpenDialogRequest& request) override;
     void ShowModal(Form& form) override;
     std::string ProgramPath() override;
 
 private:
     QWidget* m_parent;
+    QString m_lastOpened; // the open dialog shows whatever it last held
 };
 
 // A dialog filter in the program's form ("Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*")

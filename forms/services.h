@@ -14,7 +14,14 @@ namespace forms {
 
 class Form;
 
-enum class MessageIcon { Exclamation, Information, Critical };
+enum class MessageIcon { Exclamation, Information, Critical, Question };
+
+struct OpenDialogRequest {
+    int flags = 0;
+    std::string filter;  // "Description|pattern|Description|pattern"
+    int filterIndex = 1; // 1-based
+    std::string title;
+};
 
 class Services {
 public:
@@ -22,8 +29,13 @@ public:
 
     // An OK-only message box; returns when dismissed.
     virtual void MessageBox(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
     // A save dialog in the program's path form; nothing when cancelled.
     virtual std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) = 0;
+    // An open dialog for an existing file, starting where the last one ended;
+    // nothing when cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const OpenDialogRequest& request) = 0;
     // Shows `form` modally and returns once it has been unloaded.
     virtual void ShowModal(Form& form) = 0;
     // The running program's file, in the program's path form.

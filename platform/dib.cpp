@@ -42,11 +42,17 @@ int StretchDIBits(const DeviceContext& dc, int xDest, int yDest, int destWidth, 
     if (firstX >= lastX || firstY >= lastY)
         return 0;
 
-    // Source column of each destination column, -1 where it falls outside the picture.
-    std::vector<int> columns(static_cast<std::size_t>(lastX - firstX));
-    for (int dx = firstX; dx < lastX; ++dx) {
-        const int sx = xSrc + SourceOffset(dx, destWidth, srcWidth);
-        columns[static_cast<std::size_t>(dx - firstX)] = (sx >= 0 && sx < pictureWidth) ? sx : -1;
+    // A draw at natural width inside the picture needs no column table: the quick view's case.
+    const bool unstretchedColumns = destWidth == srcWidth && xSrc >= 0 && xSrc + srcWidth <= pictureWidth;
+
+    // Otherwise the source column of each destination column, -1 where it falls outside the picture.
+    std::vector<int> columns;
+    if (!unstretchedColumns) {
+        columns.resize(static_cast<std::size_t>(lastX - firstX));
+        for (int dx = firstX; dx < lastX; ++dx) {
+            const int sx = xSrc + SourceOffset(dx, destWidth, srcWidth);
+            columns[static_cast<std::size_t>(dx - firstX)] = (sx >= 0 && sx < pictureWidth) ? sx : -1;
+        }
     }
 
     int drawn = 0;
@@ -57,6 +63,13 @@ int StretchDIBits(const DeviceContext& dc, int xDest, int yDest, int destWidth, 
             continue;
         const std::uint8_t* source = bits + static_cast<std::size_t>(stored) * rowBytes;
         std::uint32_t* target = dc.bits + static_cast<std::ptrdiff_t>(yDest + dy) * dc.stride + xDest;
+        if (unstretchedColumns) {
+            const std::uint8_t* from = source + xSrc;
+            for (int dx = firstX; dx < lastX; ++dx)
+                target[dx] = colours[from[dx]];
+            ++drawn;
+            continue;
+        }
         for (int dx = firstX; dx < lastX; ++dx) {
             const int sx = columns[static_cast<std::size_t>(dx - firstX)];
             if (sx >= 0)

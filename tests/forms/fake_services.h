@@ -20,12 +20,26 @@ public:
     std::vector<std::string> messages;      // "title: text"
     std::vector<SaveDialogRequest> saveDialogs;
     std::vector<QPointer<forms::Form>> modalForms;
+    bool answerYes = true;
+    std::vector<std::string> questions;     // "title: text"
+    std::optional<std::string> openAnswer;
+    std::vector<forms::OpenDialogRequest> openDialogs;
 
     void MessageBox(std::string_view text, std::string_view title, forms::MessageIcon) override
     {
         messages.push_back(std::string(title) + ": " + std::string(text));
         if (onMessage)
             onMessage();
+    }
+    bool AskYesNo(std::string_view text, std::string_view title) override
+    {
+        questions.push_back(std::string(title) + ": " + std::string(text));
+        return answerYes;
+    }
+    std::optional<std::string> OpenFileDialog(const forms::OpenDialogRequest& request) override
+    {
+        openDialogs.push_back(request);
+        return openAnswer;
     }
     std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override
     {
