@@ -4,6 +4,7 @@
 #include "platform/file_list.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace forms {
 namespace {
@@ -196,6 +197,26 @@ void FileListBox::focusOutEvent(QFocusEvent* event)
 {
     QListWidget::focusOutEvent(event);
     emit LostFocus();
+}
+
+void FileListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit RightClicked(event->globalPosition().toPoint());
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
 }
 
 } // namespace forms

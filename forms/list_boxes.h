@@ -86,10 +86,15 @@ signals:
     void Clicked();
     void GotFocus();
     void LostFocus();
+    // The right mouse button was released over the list, at `globalPosition`.
+    void RightClicked(const QPoint& globalPosition);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The right button opens a menu; it does not select.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::string m_path;
