@@ -12,8 +12,6 @@ namespace {
 constexpr int kFramePixels = 3;
 constexpr int kWidthPixels = 476;
 constexpr int kHeightPixels = 176;
-constexpr float kDesignPixelsX = 800;
-constexpr float kDesignPixelsY = 600;
 
 } // namespace
 
@@ -34,13 +32,8 @@ void About::Load()
     SharedValues& shared = Shared();
     shared.ScaleFormItself = true;
     shared.InitialResizeDone = false;
-    const forms::ScreenMetrics screen = forms::CurrentScreen();
-    shared.PixelTwipsX = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelX));
-    shared.PixelTwipsY = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelY));
-    shared.ScreenPixelsY = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.HeightTwips()) / shared.PixelTwipsY));
-    shared.ScreenPixelsX = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.WidthTwips()) / shared.PixelTwipsX));
-
-    ResizeControls(shared.ScreenPixelsX / kDesignPixelsX, shared.ScreenPixelsY / kDesignPixelsY, *this);
+    const forms::ScaleFactors factors = forms::MeasureScreen(shared);
+    ResizeControls(factors.x, factors.y, *this);
 
     // Whatever the scaling did, the artwork decides the size.
     SetWidth(forms::TwipsFromPixelsX(kWidthPixels));

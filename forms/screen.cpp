@@ -1,5 +1,8 @@
 #include "forms/screen.h"
 
+#include "engine/rounding.h"
+#include "forms/shared_values.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -31,6 +34,19 @@ ScreenMetrics CurrentScreen()
 void OverrideScreen(std::optional<ScreenMetrics> screen)
 {
     Override() = screen;
+}
+
+ScaleFactors MeasureScreen(SharedValues& shared)
+{
+    constexpr double kDesignPixelsX = 800;
+    constexpr double kDesignPixelsY = 600;
+    const ScreenMetrics screen = CurrentScreen();
+    shared.PixelTwipsX = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelX));
+    shared.PixelTwipsY = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelY));
+    // Divided in single precision, as the measures are kept.
+    shared.ScreenPixelsY = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.HeightTwips()) / shared.PixelTwipsY));
+    shared.ScreenPixelsX = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.WidthTwips()) / shared.PixelTwipsX));
+    return {static_cast<float>(shared.ScreenPixelsX / kDesignPixelsX), static_cast<float>(shared.ScreenPixelsY / kDesignPixelsY)};
 }
 
 } // namespace forms

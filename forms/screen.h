@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct SharedValues;
+
 namespace forms {
 
 struct ScreenMetrics {
@@ -20,5 +22,14 @@ struct ScreenMetrics {
 ScreenMetrics CurrentScreen();
 // Replaces the measured screen until called with nothing.
 void OverrideScreen(std::optional<ScreenMetrics> screen);
+
+// What every window's load does first: the screen's twips per pixel and its
+// size in pixels into the shared values, and the factors from the 800 x 600
+// design screen to it.
+struct ScaleFactors {
+    float x;
+    float y;
+};
+ScaleFactors MeasureScreen(SharedValues& shared);
 
 } // namespace forms

@@ -2,6 +2,7 @@
 // gaps and neighbours' sizes place them, then everything is rescaled by the
 // change of the window's outer size.
 
+#include "engine/rounding.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
 #include "main_window/fade.h"
@@ -18,11 +19,11 @@ void MainApp::OnResize()
 
     Fade(canvas(), false, false, true, true, false, true);
 
-    const double gapX = std::lround(forms::TwipsFromPixelsX(8));
-    const double gapY = std::lround(forms::TwipsFromPixelsY(3));
+    const double gapX = RoundHalfToEven(forms::TwipsFromPixelsX(8));
+    const double gapY = RoundHalfToEven(forms::TwipsFromPixelsY(3));
     forms::Control picture(Picture1);
-    picture.SetWidth(std::lround(forms::TwipsFromPixelsX(256)));
-    picture.SetHeight(std::lround(forms::TwipsFromPixelsY(256)));
+    picture.SetWidth(RoundHalfToEven(forms::TwipsFromPixelsX(256)));
+    picture.SetHeight(RoundHalfToEven(forms::TwipsFromPixelsY(256)));
 
     const double H = Height();
     auto c = [](QWidget* w) { return forms::Control(w); };
@@ -71,6 +72,6 @@ void MainApp::OnResize()
     }
     shared.ScaleFormItself = false;
     ResizeControls(static_cast<float>(Width() / m_lastFormWidth), static_cast<float>(Height() / m_lastFormHeight), *this);
-    m_lastFormHeight = static_cast<std::int32_t>(std::lround(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(std::lround(Width()));
+    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
+    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
 }

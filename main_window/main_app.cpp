@@ -1,6 +1,7 @@
 #include "main_window/main_app.h"
 
 #include "engine/path_helpers.h"
+#include "engine/rounding.h"
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr std::int16_t kDesignPixelsX = 800;
-constexpr std::int16_t kDesignPixelsY = 600;
 constexpr int kWindowWidthPixels = 640;
 constexpr int kWindowHeightPixels = 480;
 constexpr int kSplashTicks = 2;
@@ -160,17 +159,10 @@ void MainApp::Load()
 
     shared.ScaleFormItself = true;
     shared.InitialResizeDone = false;
-    const forms::ScreenMetrics screen = forms::CurrentScreen();
-    shared.PixelTwipsX = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelX));
-    shared.PixelTwipsY = static_cast<std::int16_t>(std::lround(screen.twipsPerPixelY));
-    shared.ScreenPixelsY = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.HeightTwips()) / shared.PixelTwipsY));
-    shared.ScreenPixelsX = static_cast<std::int16_t>(std::lround(static_cast<float>(screen.WidthTwips()) / shared.PixelTwipsX));
-    const auto factorX = static_cast<float>(static_cast<double>(shared.ScreenPixelsX) / kDesignPixelsX);
-    const auto factorY = static_cast<float>(static_cast<double>(shared.ScreenPixelsY) / kDesignPixelsY);
-
-    ResizeControls(factorX, factorY, *this);
-    m_lastFormHeight = static_cast<std::int32_t>(std::lround(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(std::lround(Width()));
+    const forms::ScaleFactors factors = forms::MeasureScreen(shared);
+    ResizeControls(factors.x, factors.y, *this);
+    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
+    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
 
