@@ -1,0 +1,223 @@
+# shellcheck shell=bash
+# Helpers shared by the end-to-end scripts: temporary folders, a private
+# Xvfb, starting and ending the program, telling its windows apart and
+# taking screenshots. Source after `set -euo pipefail`, then call
+# e2e_init "$@".
+
+readonly SPLASH_SIZE=476x176
+readonly MAIN_SIZE=640x480
+readonly MAIN_TITLE=Quillmarsh
+readonly SETTINGS=plovrid.ini
+readonly POLL=0.1
+readonly PY=/usr/bin/python3 # the one with PIL
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
+SAMPLES=$(cd "$E2E_DIR/../../samples" && pwd -P)
+TEMP_DIRS=()
+XVFB_PID=
+APP_PID=
+
+# Makes a folder removed on exit and sets the variable named $1 to its
+# resolved path (the program sees paths without symlinks).
+temp_dir() {
+    local dir
+    dir=$(mktemp -d)
+    TEMP_DIRS+=("$dir")
+    printf -v "$1" '%s' "$(cd "$dir" && pwd -P)"
+}
+
+cleanup() {
+    local pid
+    for pid in $APP_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+    done
+    # Give Xvfb a moment to remove its lock file.
+    if [[ -n $XVFB_PID ]]; then
+        for _ in $(seq 20); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    rm -rf "${TEMP_DIRS[@]}"
+}
+
+# Checks the arguments; sets BIN, APP_DIR (the program runs from a copy,
+# as it keeps its settings beside itself), STATE_DIR (Xvfb's display file,
+# screenshots, logs) and XDG_DIR.
+e2e_init() {
+    if [[ $# -ne 1 || ! -x $1/quillmarsh ]]; then
+        echo "usage: $0 <folder holding quillmarsh and pal.bin>" >&2
+        exit 2
+    fi
+    BIN=$(cd "$1" && pwd -P)
+    trap cleanup EXIT
+    temp_dir APP_DIR
+    temp_dir STATE_DIR
+    temp_dir XDG_DIR
+    chmod 0700 "$XDG_DIR"
+    cp "$BIN/quillmarsh" "$BIN/pal.bin" "$APP_DIR/"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s $STATE_DIR/app.log ]]; then
+        echo "--- program output ---" >&2
+        tail -n 20 "$STATE_DIR/app.log" >&2
+    fi
+    exit 1
+}
+
+note() { echo "-- $*"; }
+
+# X clients must never hang the test.
+xdo() { timeout 5 xdotool "$@"; }
+
+# Windows form of a folder: Z: is the root of the file tree.
+windows_path() { local p=Z:$1; echo "${p//\//\\}"; }
+
+# ---------------------------------------------------------------- processes
+
+start_xvfb() {
+    # -noreset: with the server resetting whenever its last client goes, a
+    # short-lived xdotool could leave the program starting against a reset.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
+    XVFB_PID=$!
+    local number=
+    for _ in $(seq 100); do
+        # read fails until the whole line, newline included, is there.
+        if read -r number 2>/dev/null <"$STATE_DIR/display" && [[ $number =~ ^[0-9]+$ ]]; then
+            export DISPLAY=:$number
+            note "Xvfb on $DISPLAY"
+            return
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$STATE_DIR/xvfb.log")"
+        sleep "$POLL"
+    done
+    fail "Xvfb did not report its display"
+}
+
+start_app() { # working folder
+    export XDG_RUNTIME_DIR=$XDG_DIR DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb
+    (cd "$1" && exec "$APP_DIR/quillmarsh") >"$STATE_DIR/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+# A zombie still answers kill -0, so look at the process state as well.
+app_running() {
+    [[ -n $APP_PID ]] || return 1
+    local state
+    state=$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z ]]
+}
+
+require_app_running() {
+    app_running || fail "the program ended unexpectedly"
+}
+
+press_exit() {
+    xdo windowfocus --sync "$MAIN_ID" || fail "could not focus the main window"
+    xdo key alt+e
+    for _ in $(seq 50); do
+        app_running || break
+        sleep "$POLL"
+    done
+    app_running && fail "the program is still running after Alt+E"
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    ((status == 0)) || fail "the program ended with status $status"
+}
+
+# ---------------------------------------------------------------- windows
+
+# One line per visible window of the program: "id WxH X Y name".
+# Windows may vanish between the calls; those are skipped.
+visible_windows() {
+    local id geometry name
+    for id in $(xdo search --onlyvisible --class quillmarsh 2>/dev/null || true); do
+        geometry=$(xdo getwindowgeometry --shell "$id" 2>/dev/null) || continue
+        name=$(xdo getwindowname "$id" 2>/dev/null) || continue
+        local X Y WIDTH HEIGHT
+        X=$(sed -n 's/^X=//p' <<<"$geometry")
+        Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+        WIDTH=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+        HEIGHT=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+        echo "$id ${WIDTH}x$HEIGHT $X $Y $name"
+    done
+}
+
+# xdotool's --name matching ignores case, and Qt gives a window without a
+# title the application name ("quillmarsh") as _NET_WM_NAME. So the main
+# window is told by its exact, case-sensitive title, the splash by its size
+# and by not carrying that title.
+main_window_in() {
+    local id size x y name
+    while read -r id size x y name; do
+        [[ $name == "$MAIN_TITLE" ]] && { echo "$id $size $x $y $name"; return; }
+    done <<<"$1"
+    return 0
+}
+splash_in() {
+    local id size x y name
+    while read -r id size x y name; do
+        [[ $size == "$SPLASH_SIZE" && $name != "$MAIN_TITLE" ]] && { echo "$id $size $x $y $name"; return; }
+    done <<<"$1"
+    return 0
+}
+
+field() { cut -d' ' -f"$2" <<<"$1"; }
+
+# Polls until the main window is visible; sets MAIN_ID, MAIN_X, MAIN_Y.
+# With no_splash, fails as soon as a splash shows up.
+wait_main_window() { # [no_splash]
+    local windows main
+    for _ in $(seq 100); do
+        require_app_running
+        windows=$(visible_windows)
+        if [[ ${1:-} == no_splash && -n $(splash_in "$windows") ]]; then
+            fail "a splash appeared although $SETTINGS exists: $windows"
+        fi
+        main=$(main_window_in "$windows")
+        if [[ -n $main ]]; then
+            [[ -z $(splash_in "$windows") ]] || fail "splash still shown beside the main window: $windows"
+            [[ $(field "$main" 2) == "$MAIN_SIZE" ]] || fail "main window is $(field "$main" 2), expected $MAIN_SIZE"
+            [[ $(field "$main" 3),$(field "$main" 4) == 0,0 ]] || fail "main window at $(field "$main" 3),$(field "$main" 4), expected 0,0"
+            MAIN_ID=$(field "$main" 1)
+            MAIN_X=$(field "$main" 3)
+            MAIN_Y=$(field "$main" 4)
+            note "main window $main"
+            return
+        fi
+        sleep "$POLL"
+    done
+    fail "the main window did not appear"
+}
+
+# ---------------------------------------------------------------- pictures
+
+shoot_root() { timeout 5 /usr/bin/import -window root "$1"; }
+shoot_main() { timeout 5 /usr/bin/import -window "$MAIN_ID" "$1"; }
+
+# "WxH colours" of a picture.
+picture_facts() {
+    "$PY" - "$1" <<'EOF'
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+colours = image.getcolors(maxcolors=1 << 24)
+print(f"{image.width}x{image.height} {len(colours)}")
+EOF
+}
+
+# A window mapped but not yet painted is a single colour; waits for widgets
+# and leaves the screenshot in $1.
+shoot_main_painted() { # file
+    local facts=
+    for _ in $(seq 20); do
+        shoot_main "$1"
+        facts=$(picture_facts "$1")
+        [[ ${facts% *} == "$MAIN_SIZE" ]] && ((${facts#* } >= 16)) && return
+        sleep "$POLL"
+    done
+    fail "main window screenshot is '$facts', expected $MAIN_SIZE with widgets"
+}
