@@ -5,6 +5,7 @@
 #include "engine/draw_texture.h"
 #include "engine/formats.h"
 #include "engine/image_surface.h"
+#include "engine/path_helpers.h"
 #include "engine/texture_to_bmp.h"
 #include "platform/dib.h"
 #include "platform/drives.h"
@@ -79,7 +80,9 @@ public:
         const platform::BitmapInfoHeader header = StandardTextureHeader();
         const auto fileHeader = EncodeFileHeader(FileHeaderFor(header));
         const auto infoHeader = EncodeInfoHeader(header);
-        std::vector<std::uint8_t> bitmap(fileHeader.begin(), fileHeader.end());
+        std::vector<std::uint8_t> bitmap;
+        bitmap.reserve(BitmapFileBytes(header));
+        bitmap.insert(bitmap.end(), fileHeader.begin(), fileHeader.end());
         bitmap.insert(bitmap.end(), infoHeader.begin(), infoHeader.end());
         bitmap.insert(bitmap.end(), paletteBytes.begin(), paletteBytes.end());
         bitmap.insert(bitmap.end(), textureBytes.begin(), textureBytes.end());
@@ -205,6 +208,31 @@ void DrawTexture160(benchmark::State& state)
     Check(state, host, 0);
 }
 
+// The preview window's drawing pass: twelve texture files, each read and drawn
+// into its own 160 x 160 box. The target is 2 ms for the whole pass.
+void DrawTwelvePreviewBoxes(benchmark::State& state)
+{
+    Fixture fixture;
+    if (!SetUp(state, fixture))
+        return;
+    const std::string folder = FolderOf(fixture.texture);
+    std::vector<std::string> textures;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path native = fs::path(*platform::Drives().ToNative(folder)) / ("box" + std::to_string(i) + ".xaf");
+        std::ofstream(native, std::ios::binary).write(reinterpret_cast<const char*>(fixture.textureBytes.data()),
+            static_cast<std::streamsize>(fixture.textureBytes.size()));
+        textures.push_back(folder + "box" + std::to_string(i) + ".xaf");
+    }
+    CountingHost host;
+    std::vector<ImageSurface> boxes(12, ImageSurface(160, 160));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < textures.size(); ++i)
+            DrawTexture(textures[i], boxes[i], fixture.palette, host);
+        benchmark::ClobberMemory();
+    }
+    Check(state, host, 0);
+}
+
 void StretchDIBits256To160(benchmark::State& state)
 {
     const std::vector<std::uint8_t> pixels = RandomBytes(kTextureBytes, 1);
@@ -231,4 +259,5 @@ BENCHMARK(TextureToBmpConvert)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BmpToTextureConvert)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextureToBmpPreview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawTexture160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawTwelvePreviewBoxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StretchDIBits256To160)->Unit(benchmark::kMicrosecond);

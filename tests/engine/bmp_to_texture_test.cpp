@@ -42,7 +42,9 @@ std::vector<std::uint8_t> BuildBitmap(const BitmapShape& shape)
 
     const auto fileBytes = EncodeFileHeader(file);
     const auto infoBytes = EncodeInfoHeader(info);
-    std::vector<std::uint8_t> bytes(fileBytes.begin(), fileBytes.end());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(66614);
+    bytes.insert(bytes.end(), fileBytes.begin(), fileBytes.end());
     bytes.insert(bytes.end(), infoBytes.begin(), infoBytes.end());
     const auto palette = TestPalette();
     bytes.insert(bytes.end(), palette.begin(), palette.end());

@@ -34,7 +34,9 @@ std::vector<std::uint8_t> ExpectedBitmap(const std::vector<std::uint8_t>& textur
 {
     const auto fileHeader = EncodeFileHeader(FileHeaderFor(StandardTextureHeader()));
     const auto infoHeader = EncodeInfoHeader(StandardTextureHeader());
-    std::vector<std::uint8_t> bytes(fileHeader.begin(), fileHeader.end());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(66614);
+    bytes.insert(bytes.end(), fileHeader.begin(), fileHeader.end());
     bytes.insert(bytes.end(), infoHeader.begin(), infoHeader.end());
     const auto palette = TestPalette();
     bytes.insert(bytes.end(), palette.begin(), palette.end());
