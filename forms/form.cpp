@@ -72,6 +72,12 @@ void Form::SetState(WindowState state)
     setWindowState(states);
 }
 
+void Form::RemoveControl(QObject* control)
+{
+    std::erase_if(m_controls, [control](const Control& c) { return c.object() == control || !c.object(); });
+    delete control;
+}
+
 void Form::Unload()
 {
     close();

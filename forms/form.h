@@ -51,12 +51,14 @@ protected:
     // Registers a control (a widget of this window, or a non-visual object such
     // as a timer) under its design name.
     template<typename T>
-    T* AddControl(T* control, const char* name)
+    T* AddControl(T* control, const QString& name)
     {
-        control->setObjectName(QString::fromLatin1(name));
+        control->setObjectName(name);
         m_controls.emplace_back(control);
         return control;
     }
+    // Takes a control created at run time out of the collection and destroys it.
+    void RemoveControl(QObject* control);
 
     virtual void OnResize() {}
     virtual void OnClick() {}

@@ -64,3 +64,8 @@ void MainApp::OnAboutClick()
 {
     ShowAbout();
 }
+
+void MainApp::OnViewClick()
+{
+    m_preview->ShowPreview();
+}

@@ -1,7 +1,7 @@
 #include "main_window/engine_host.h"
 
 #include "engine/formats.h"
-#include "engine/messages.h"
+#include "forms/critical_errors.h"
 #include "forms/shared_values.h"
 #include "main_window/main_app.h"
 
@@ -14,7 +14,7 @@ MainWindowHost::MainWindowHost(MainApp& window, forms::Services& services)
 void MainWindowHost::ShowCriticalError(std::string_view text)
 {
     FlushRefreshes();
-    m_services.MessageBox(text, messages::kCriticalErrorTitle, forms::MessageIcon::Exclamation);
+    forms::CriticalErrors(m_services).ShowCriticalError(text);
 }
 
 CheckValue MainWindowHost::DefaultNamesValue()

@@ -48,6 +48,10 @@ MainApp::MainApp(forms::Services& services)
     setWindowTitle(QStringLiteral("Quillmarsh"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     CreateControls();
+    m_preview = new frmPreview({File1, Dir1, this}, services);
+    m_bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, this}, services);
+    connect(File1, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromTextures);
+    connect(File2, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromBitmaps);
 }
 
 MainApp::~MainApp() = default;
@@ -110,7 +114,7 @@ void MainApp::CreateControls()
     btnExit = button("btnExit", "&Exit", "Quit program");
     Place(btnExit, 7920, 4680, 972, 615);
 
-    Timer1 = AddControl(new QTimer(this), "Timer1");
+    Timer1 = AddControl(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     CommonDialog1 = AddControl(new QObject(this), "CommonDialog1");
 
@@ -128,6 +132,7 @@ void MainApp::CreateControls()
     connect(btnAF, &QPushButton::clicked, this, &MainApp::OnBtnAfClick);
     connect(btnExit, &QPushButton::clicked, this, &MainApp::OnExitClick);
     connect(btnAbout, &QPushButton::clicked, this, &MainApp::OnAboutClick);
+    connect(btnView, &QPushButton::clicked, this, &MainApp::OnViewClick);
     connect(Timer1, &QTimer::timeout, this, &MainApp::OnTimer1Tick);
 }
 
@@ -230,5 +235,7 @@ void MainApp::closeEvent(QCloseEvent* event)
     // The program ends with its main window; no other window outlives it.
     if (m_about)
         m_about->Unload();
+    m_preview->Unload();
+    m_bar->Unload();
     forms::Form::closeEvent(event);
 }

@@ -11,12 +11,15 @@
 #include "forms/picture_box.h"
 #include "forms/services.h"
 #include "main_window/engine_host.h"
+#include "context_menu/frm_bar.h"
+#include "preview/frm_preview.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 
 class MainApp : public forms::Form {
     Q_OBJECT
@@ -53,6 +56,10 @@ public:
 
     // The About window while it is open.
     About* AboutWindow() const { return m_about; }
+    // The preview window, open or not.
+    frmPreview* PreviewWindow() const { return m_preview; }
+    // The hidden window that holds the file lists' context menu.
+    frmBar* MenuWindow() const { return m_bar.get(); }
 
     // Handlers, public so that tests can drive them as events would.
     void OnExitClick();
@@ -71,6 +78,7 @@ public:
     void OnFile1Click();
     void OnFile2Click();
     void OnAboutClick();
+    void OnViewClick();
 
 protected:
     void OnResize() override;
@@ -87,6 +95,8 @@ private:
     forms::Services& m_services;
     MainWindowHost m_host;
     QPointer<About> m_about;
+    frmPreview* m_preview;
+    std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;
     std::int32_t m_lastFormWidth = 0;
     std::int32_t m_lastFormHeight = 0;

@@ -197,4 +197,16 @@ bool FileExists(std::string_view path)
     return native && stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool DeleteFile(std::string_view path)
+{
+    // "name\" names a folder to Windows, though the native form drops the separator.
+    if (path.empty() || path.back() == '\\' || path.back() == '/')
+        return false;
+    const std::optional<std::string> native = NativeOf(path);
+    struct stat info {};
+    if (!native || stat(native->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kAnyWrite) == 0)
+        return false;
+    return unlink(native->c_str()) == 0;
+}
+
 } // namespace platform

@@ -65,4 +65,9 @@ private:
 // True for an existing plain file.
 bool FileExists(std::string_view path);
 
+// Removes a plain file outright, not to any trash. A folder is refused, and so
+// is a read-only file (its permission bits grant nobody write access), as
+// Windows refuses to delete one; root could unlink it otherwise.
+bool DeleteFile(std::string_view path);
+
 } // namespace platform

@@ -1,0 +1,151 @@
+#include "context_menu/frm_bar.h"
+
+#include "context_menu/spawn.h"
+#include "forms/shared_values.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+namespace {
+
+constexpr int kCopy = 1;
+constexpr int kDelete = 2;
+constexpr int kOpen = 3;
+constexpr int kSetup = 5;
+
+// The native form, keeping a trailing separator: the editor gets "/x/y/" for a folder.
+std::string NativeOf(const std::string& programPath)
+{
+    std::string native = platform::Drives().ToNative(programPath).value_or(programPath);
+    const bool folder = !programPath.empty() && (programPath.back() == '\\' || programPath.back() == '/');
+    if (folder && native.back() != '/')
+        native += '/';
+    return native;
+}
+
+} // namespace
+
+frmBar::frmBar(const MenuPanes& panes, forms::Services& services)
+    : m_panes(panes)
+    , m_services(services)
+{
+    mnuBar = AddControl(new QMenu(QStringLiteral("File"), this), "mnuBar");
+    const char* captions[] = {nullptr, "&Copy BMP To Clipboard", "&Delete Selected File",
+        "&Open BMP with external tool", "-", "&Setup external tool"};
+    for (int index = 1; index < static_cast<int>(mnuFile.size()); ++index) {
+        const QString caption = QString::fromLatin1(captions[index]);
+        QAction* item = caption == QLatin1String("-") ? mnuBar->addSeparator() : mnuBar->addAction(caption);
+        mnuFile[index] = AddControl(item, "mnuFile");
+        connect(item, &QAction::triggered, this, [this, index] { OnMenuItem(index); });
+    }
+    mnuFile[4]->setEnabled(false);
+}
+
+bool frmBar::OfferFor(const forms::FileListBox& list)
+{
+    if (list.count() > 0)
+        return true;
+    for (int index : {kCopy, kDelete, kOpen})
+        mnuFile[index]->setEnabled(false);
+    return false;
+}
+
+void frmBar::PopupFromTextures(const QPoint& global)
+{
+    if (OfferFor(*m_panes.File1)) {
+        Shared().MenuSource = 1;
+        mnuFile[kCopy]->setEnabled(false);
+        mnuFile[kDelete]->setEnabled(true);
+        mnuFile[kOpen]->setEnabled(false);
+    }
+    mnuFile[kSetup]->setEnabled(true);
+    mnuBar->popup(global);
+}
+
+void frmBar::PopupFromBitmaps(const QPoint& global)
+{
+    if (OfferFor(*m_panes.File2)) {
+        Shared().MenuSource = 2;
+        mnuFile[kCopy]->setEnabled(true);
+        mnuFile[kDelete]->setEnabled(true);
+        mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
+    }
+    mnuBar->popup(global);
+}
+
+void frmBar::OnMenuItem(int index)
+{
+    switch (index) {
+    case kCopy: Copy(); break;
+    case kDelete: Delete(); break;
+    case kOpen: Open(); break;
+    case kSetup: Setup(); break;
+    default: break;
+    }
+}
+
+void frmBar::Copy()
+{
+    const forms::FileListBox& list = *m_panes.File2;
+    for (const std::string& name : list.SelectedNames()) {
+        const std::string path = list.PathOf(name);
+        const std::optional<std::string> native = platform::Drives().ToNative(path);
+        QImage picture;
+        if (!native || !picture.load(QFile::decodeName(native->c_str()))) {
+            m_services.MessageBox("Cannot load " + path + " as a picture; it was not copied.", "Warning!",
+                forms::MessageIcon::Exclamation);
+            continue;
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+    }
+}
+
+void frmBar::Delete()
+{
+    forms::FileListBox* list = Shared().MenuSource == 1 ? m_panes.File1
+        : Shared().MenuSource == 2                      ? m_panes.File2
+                                                        : nullptr;
+    if (!list || !m_services.AskYesNo("Are you sure ?", "Delete selected file(s)"))
+        return;
+    std::string failed;
+    for (const std::string& name : list->SelectedNames()) {
+        const std::string path = list->PathOf(name);
+        if (!platform::DeleteFile(path))
+            failed += "\n" + path;
+    }
+    if (!failed.empty())
+        m_services.MessageBox("These files could not be deleted:" + failed, "Warning!", forms::MessageIcon::Exclamation);
+    list->Refresh();
+}
+
+void frmBar::Open()
+{
+    const forms::FileListBox& list = *m_panes.File2;
+    const QListWidgetItem* current = list.currentItem();
+    const std::string name = current ? current->text().toStdString() : std::string();
+    // Separate arguments, not a command line: a Linux file name may hold a double quote.
+    const std::vector<std::string> arguments{
+        NativeOf(Shared().ToolPath), NativeOf(m_panes.Dir2->Path() + "\\" + name)};
+
+    forms::Form& window = *m_panes.mainWindow;
+    window.SetState(forms::WindowState::Normal);
+    window.setEnabled(false);
+    RunProgram(arguments);
+    window.setEnabled(true);
+    window.SetState(forms::WindowState::Normal);
+    window.activateWindow();
+    window.repaint();
+    window.lower();
+}
+
+void frmBar::Setup()
+{
+    const std::optional<std::string> chosen = m_services.OpenFileDialog(forms::OpenDialogRequest{
+        0x5804, "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable"});
+    if (chosen && !chosen->empty())
+        Shared().ToolPath = *chosen;
+}

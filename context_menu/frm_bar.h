@@ -1,0 +1,59 @@
+#pragma once
+
+// The file lists' context menu. Its window is never shown; it only owns the
+// menu. Each list pops the menu up with its own items enabled, and the items
+// act on the list that last popped it up (Shared().MenuSource).
+
+#include "forms/form.h"
+#include "forms/list_boxes.h"
+#include "forms/services.h"
+
+#include <QMenu>
+#include <QPoint>
+
+#include <array>
+
+// The panes the menu acts on, owned by the main window.
+struct MenuPanes {
+    forms::FileListBox* File1; // textures
+    forms::FileListBox* File2; // bitmaps
+    forms::DirListBox* Dir2;   // the bitmaps' folder
+    forms::Form* mainWindow;   // set aside while the external editor runs
+};
+
+class frmBar : public forms::Form {
+    Q_OBJECT
+
+public:
+    frmBar(const MenuPanes& panes, forms::Services& services);
+
+    // The menu, under its design names; mnuFile[1..5], [0] is unused.
+    QMenu* mnuBar;
+    std::array<QAction*, 6> mnuFile{};
+
+    // Enable the items that suit the list, then show the menu at `global`
+    // without waiting for a choice.
+    void PopupFromTextures(const QPoint& global);
+    void PopupFromBitmaps(const QPoint& global);
+
+    // Runs the command of item `index`; the separator and unknown indices do nothing.
+    void OnMenuItem(int index);
+
+    // The selected bitmaps to the clipboard in list order: the last one stays.
+    void Copy();
+    // After a Yes, deletes the selected files of the list that popped the menu
+    // up, reports those that stayed, and re-reads that list.
+    void Delete();
+    // Opens the bitmap under File2's caret (or, with none, its folder) in the
+    // external editor and waits for the editor to end.
+    void Open();
+    // Lets the user pick the external editor.
+    void Setup();
+
+private:
+    // Disables Copy, Delete and Open for an empty list; true when it has entries.
+    bool OfferFor(const forms::FileListBox& list);
+
+    MenuPanes m_panes;
+    forms::Services& m_services;
+};

@@ -1,0 +1,173 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// True once `pid` has ended (and is reaped), false while it runs.
+bool Reaped(pid_t pid)
+{
+    for (;;) {
+        const pid_t result = waitpid(pid, nullptr, WNOHANG);
+        if (result == 0)
+            return false;
+        // ECHILD: reaped already, e.g. with SIGCHLD ignored; it has ended either way.
+        if (result == pid || errno != EINTR)
+            return true;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line)
+{
+    std::vector<std::string> arguments;
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return arguments;
+
+    // The program's path: quotes only group, so "C:\My Tools\x.exe" keeps its backslashes.
+    std::string program;
+    bool quoted = false;
+    for (; i < line.size() && (quoted || !IsBlank(line[i])); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else
+            program += line[i];
+    }
+    arguments.push_back(std::move(program));
+
+    for (;;) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            return arguments;
+        std::string argument;
+        quoted = false;
+        while (i < line.size() && (quoted || !IsBlank(line[i]))) {
+            std::size_t backslashes = 0;
+            for (; i < line.size() && line[i] == '\\'; ++i)
+                ++backslashes;
+            if (i < line.size() && line[i] == '"') {
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1)
+                    argument += '"';
+                else
+                    quoted = !quoted;
+                ++i;
+            } else if (backslashes > 0) {
+                argument.append(backslashes, '\\');
+            } else {
+                argument += line[i++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& nativeArguments)
+{
+    if (nativeArguments.empty() || nativeArguments.front().empty())
+        return std::nullopt;
+    std::vector<char*> argv;
+    argv.reserve(nativeArguments.size() + 1);
+    for (const std::string& argument : nativeArguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // Our own descriptors, signal mask and ignored signals are no business of the child's.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    // posix_spawnp acts as posix_spawn for a path with a slash; glibc reports a failed exec here.
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return std::nullopt;
+    return ChildProcess(pid);
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, -1))
+{
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_pid = std::exchange(other.m_pid, -1);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess()
+{
+    Release();
+}
+
+bool ChildProcess::WaitFor(int milliseconds)
+{
+    using namespace std::chrono;
+    if (m_pid < 0)
+        return true;
+    if (milliseconds < 0) {
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+        return true;
+    }
+    // Polling keeps this to plain waitpid; callers wait in slices of tens of milliseconds.
+    const steady_clock::time_point deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (Reaped(m_pid)) {
+            m_pid = -1;
+            return true;
+        }
+        const steady_clock::time_point now = steady_clock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(deadline - now, 5ms));
+    }
+}
+
+void ChildProcess::Release()
+{
+    const pid_t pid = std::exchange(m_pid, -1);
+    if (pid < 0 || Reaped(pid))
+        return;
+    // Still running: it may run on, as a Windows child outlives its handle, but must not linger as a zombie.
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to spare: it stays a zombie until we exit.
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,500 @@
+#include "context_menu/frm_bar.h"
+#include "context_menu/spawn.h"
+#include "forms/shared_values.h"
+#include "tests/forms/fake_services.h"
+#include "tests/temp_folder.h"
+
+#include <QClipboard>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// Message boxes with their icons.
+class Services : public FakeServices {
+public:
+    std::vector<forms::MessageIcon> icons;
+
+    void MessageBox(std::string_view text, std::string_view title, forms::MessageIcon icon) override
+    {
+        icons.push_back(icon);
+        FakeServices::MessageBox(text, title, icon);
+    }
+};
+
+// A window with the panes the menu acts on, over scratch folders: C:\tex two
+// textures, C:\my bitmaps four one-colour 8-bit bitmaps, C:\empty nothing.
+// The editor is the argument recorder, copied to "C:\my tools\record args";
+// it records into C:\args.txt.
+class BarFixture {
+public:
+    static constexpr const char* kBitmaps[] = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+    static constexpr const char* kTool = "C:\\my tools\\record args";
+
+    BarFixture()
+    {
+        for (const char* sub : {"tex", "my bitmaps", "empty", "my tools"})
+            std::filesystem::create_directory(folder.Native(sub));
+        folder.Write("tex/a.xaf", {1});
+        folder.Write("tex/b.xaf", {2});
+        for (std::size_t i = 0; i < std::size(kBitmaps); ++i)
+            Picture(i).save(QString::fromStdString(folder.Native(std::string("my bitmaps/") + kBitmaps[i])), "BMP");
+        std::filesystem::copy_file(QUILLMARSH_RECORD_ARGS, folder.Native("my tools/record args"));
+        qputenv("QUILLMARSH_RECORD", QByteArray::fromStdString(Record()));
+        qunsetenv("QUILLMARSH_RECORD_SLEEP_MS");
+        Shared() = SharedValues{};
+
+        window.resize(460, 240);
+        File1 = new forms::FileListBox(&window);
+        File1->setGeometry(10, 10, 140, 220);
+        File2 = new forms::FileListBox(&window);
+        File2->setGeometry(160, 10, 140, 220);
+        Dir2 = new forms::DirListBox(&window);
+        Dir2->setGeometry(310, 10, 140, 220);
+        File1->SetPath("C:\\tex");
+        File2->SetPath("C:\\my bitmaps");
+        Dir2->SetPath("C:\\my bitmaps");
+        bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, &window}, services);
+    }
+
+    // Bitmap i: its own size and palette colour.
+    static QImage Picture(std::size_t i)
+    {
+        QImage picture(4 + static_cast<int>(i), 3, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(50 * static_cast<int>(i), 200, 255 - 60 * static_cast<int>(i))});
+        picture.fill(0);
+        return picture;
+    }
+
+    std::string Record() const { return folder.Native("args.txt"); }
+    // The editor's arguments, its own path first; empty when it did not run.
+    std::vector<std::string> Recorded() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(Record());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    TempFolder folder;
+    Services services;
+    forms::Form window;
+    forms::FileListBox* File1;
+    forms::FileListBox* File2;
+    forms::DirListBox* Dir2;
+    std::unique_ptr<frmBar> bar;
+};
+
+void Select(forms::FileListBox& list, std::initializer_list<int> rows)
+{
+    list.clearSelection();
+    for (int row : rows)
+        list.item(row)->setSelected(true);
+}
+
+QImage Rgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Clipboard()
+{
+    return Rgb(QGuiApplication::clipboard()->image());
+}
+
+constexpr int kMenuItems[] = {1, 2, 3, 5}; // the separator, 4, is no command
+
+} // namespace
+
+class FrmBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    void theMenuAndItsCaptions()
+    {
+        BarFixture f;
+        QCOMPARE(f.bar->mnuBar->title(), QString("File"));
+        QCOMPARE(f.bar->mnuBar->actions(), QList<QAction*>(f.bar->mnuFile.begin() + 1, f.bar->mnuFile.end()));
+        const QStringList captions{"&Copy BMP To Clipboard", "&Delete Selected File", "&Open BMP with external tool",
+            "", "&Setup external tool"};
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(f.bar->mnuFile[i]->text(), captions[i - 1]);
+        QVERIFY(f.bar->mnuFile[4]->isSeparator());
+        QVERIFY(!f.bar->mnuFile[4]->isEnabled());
+        QVERIFY(!f.bar->isVisible());
+    }
+
+    // Items Copy, Delete, Open, Setup: '+' enabled, '-' disabled, '=' as they were.
+    void itemsSuitTheList_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("entries");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<int>("menuSource"); // 9: left as it was
+        QTest::newRow("textures") << 1 << true << "" << "-+-+" << 1;
+        QTest::newRow("textures, editor set") << 1 << true << BarFixture::kTool << "-+-+" << 1;
+        QTest::newRow("no textures") << 1 << false << BarFixture::kTool << "---+" << 9;
+        QTest::newRow("bitmaps") << 2 << true << "" << "++-=" << 2;
+        QTest::newRow("bitmaps, editor set") << 2 << true << BarFixture::kTool << "+++=" << 2;
+        QTest::newRow("no bitmaps") << 2 << false << BarFixture::kTool << "---=" << 9;
+    }
+    void itemsSuitTheList()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, entries);
+        QFETCH(QString, tool);
+        QFETCH(QString, items);
+        QFETCH(int, menuSource);
+        BarFixture f;
+        Shared().ToolPath = tool.toStdString();
+        forms::FileListBox& files = list == 1 ? *f.File1 : *f.File2;
+        if (!entries)
+            files.SetPath("C:\\empty");
+        QCOMPARE(files.count() > 0, entries);
+
+        for (bool before : {false, true}) {
+            for (int index : kMenuItems)
+                f.bar->mnuFile[index]->setEnabled(before);
+            Shared().MenuSource = 9;
+            const QPoint where(40, 50);
+            if (list == 1)
+                f.bar->PopupFromTextures(where);
+            else
+                f.bar->PopupFromBitmaps(where);
+
+            QCOMPARE(QApplication::activePopupWidget(), f.bar->mnuBar);
+            QCOMPARE(f.bar->mnuBar->pos(), where);
+            QString seen;
+            for (int index : kMenuItems) {
+                const bool enabled = f.bar->mnuFile[index]->isEnabled();
+                const QChar expected = items[seen.size()];
+                seen += expected == '=' && enabled == before ? QChar('=') : QChar(enabled ? '+' : '-');
+            }
+            QVERIFY2(seen == items, qPrintable(QString("before %1: %2").arg(before).arg(seen)));
+            QVERIFY(!f.bar->mnuFile[4]->isEnabled());
+            QCOMPARE(int(Shared().MenuSource), menuSource);
+            f.bar->mnuBar->close();
+        }
+    }
+
+    void onlyTheRightButtonOpensTheMenu_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << Qt::RightButton << true;
+        QTest::newRow("left") << Qt::LeftButton << false;
+        QTest::newRow("middle") << Qt::MiddleButton << false;
+    }
+    void onlyTheRightButtonOpensTheMenu()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, opens);
+        BarFixture f;
+        QObject::connect(f.File1, &forms::FileListBox::RightClicked, f.bar.get(), &frmBar::PopupFromTextures);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QPoint at = f.File1->visualItemRect(f.File1->item(1)).center();
+        QTest::mouseClick(f.File1->viewport(), button, {}, at);
+        if (opens) {
+            QCOMPARE(QApplication::activePopupWidget(), f.bar->mnuBar);
+            QCOMPARE(f.bar->mnuBar->pos(), f.File1->viewport()->mapToGlobal(at));
+            QCOMPARE(int(Shared().MenuSource), 1);
+        } else {
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QCOMPARE(int(Shared().MenuSource), 0);
+        }
+    }
+
+    void copyLeavesTheLastSelectedPicture()
+    {
+        BarFixture f;
+        // Selected out of list order; d.bmp, not selected, comes last in the list.
+        Select(*f.File2, {2, 0, 1});
+        f.bar->Copy();
+        QCOMPARE(Clipboard(), Rgb(BarFixture::Picture(2)));
+        QVERIFY(f.services.messages.empty());
+    }
+
+    void copyWithNothingSelectedKeepsTheClipboard()
+    {
+        BarFixture f;
+        const QImage before = Rgb(BarFixture::Picture(3));
+        QGuiApplication::clipboard()->setImage(before);
+        f.bar->Copy();
+        QCOMPARE(Clipboard(), before);
+    }
+
+    void anUnloadablePictureIsReportedAndSkipped()
+    {
+        BarFixture f;
+        f.folder.Write("my bitmaps/z.bmp", {'B', 'M', 0, 1, 2});
+        f.File2->Refresh();
+        QCOMPARE(f.File2->item(4)->text(), QString("z.bmp"));
+        Select(*f.File2, {1, 4});
+        f.bar->Copy();
+        QCOMPARE(Clipboard(), Rgb(BarFixture::Picture(1)));
+        QCOMPARE(f.services.messages.size(), std::size_t(1));
+        QVERIFY(f.services.messages[0].starts_with("Warning!: "));
+        QVERIFY(f.services.messages[0].find("C:\\my bitmaps\\z.bmp") != std::string::npos);
+        QCOMPARE(f.services.icons, std::vector<forms::MessageIcon>{forms::MessageIcon::Exclamation});
+    }
+
+    void deleteNeedsAYesAndAList_data()
+    {
+        QTest::addColumn<int>("menuSource");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("answered No") << 2 << false << true;
+        QTest::newRow("no list popped the menu up") << 0 << true << false;
+        QTest::newRow("unknown list") << 3 << true << false;
+    }
+    void deleteNeedsAYesAndAList()
+    {
+        QFETCH(int, menuSource);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        BarFixture f;
+        Shared().MenuSource = static_cast<std::int16_t>(menuSource);
+        f.services.answerYes = yes;
+        Select(*f.File1, {0});
+        Select(*f.File2, {0, 1});
+        f.bar->Delete();
+        const std::vector<std::string> questions{"Delete selected file(s): Are you sure ?"};
+        QCOMPARE(f.services.questions, asked ? questions : std::vector<std::string>{});
+        for (const char* file : {"my bitmaps/a.bmp", "my bitmaps/b.bmp", "tex/a.xaf"})
+            QVERIFY(f.folder.Exists(file));
+        // Neither list re-read: the selections stay.
+        QCOMPARE(f.File2->SelectedNames(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+        QCOMPARE(f.File1->SelectedNames(), std::vector<std::string>{"a.xaf"});
+        QVERIFY(f.services.messages.empty());
+    }
+
+    void deleteWithNothingSelectedOnlyReReads()
+    {
+        BarFixture f;
+        Shared().MenuSource = 2;
+        f.folder.Write("my bitmaps/new.bmp", {1});
+        f.bar->Delete();
+        QCOMPARE(f.services.questions.size(), std::size_t(1));
+        QCOMPARE(f.File2->Names(), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "new.bmp"}));
+        QVERIFY(f.services.messages.empty());
+    }
+
+    void readOnlyFilesStayAndAreNamedInOneMessage()
+    {
+        BarFixture f;
+        Shared().MenuSource = 2;
+        for (const char* name : {"b.bmp", "d.bmp"})
+            QCOMPARE(chmod(f.folder.Native(std::string("my bitmaps/") + name).c_str(), 0444), 0);
+        Select(*f.File2, {1, 2, 3});
+        bool cGoneAtMessage = false;
+        std::vector<std::string> listedAtMessage;
+        f.services.onMessage = [&] {
+            cGoneAtMessage = !f.folder.Exists("my bitmaps/c.bmp");
+            listedAtMessage = f.File2->Names();
+        };
+        f.bar->Delete();
+
+        QCOMPARE(f.services.messages.size(), std::size_t(1));
+        const std::string& message = f.services.messages[0];
+        QVERIFY(message.starts_with("Warning!: "));
+        QVERIFY(message.find("C:\\my bitmaps\\b.bmp") != std::string::npos);
+        QVERIFY(message.find("C:\\my bitmaps\\d.bmp") != std::string::npos);
+        QVERIFY(message.find("c.bmp") == std::string::npos);
+        QCOMPARE(f.services.icons, std::vector<forms::MessageIcon>{forms::MessageIcon::Exclamation});
+        QVERIFY2(cGoneAtMessage, "the message comes after the whole pass");
+        QCOMPARE(listedAtMessage.size(), std::size_t(4)); // re-read only after it
+        QCOMPARE(f.File2->Names(), (std::vector<std::string>{"a.bmp", "b.bmp", "d.bmp"}));
+    }
+
+    void deleteFromTheTextureListTouchesOnlyIt()
+    {
+        BarFixture f;
+        f.bar->PopupFromTextures(QPoint(10, 10));
+        f.bar->mnuBar->close();
+        Select(*f.File1, {1});
+        Select(*f.File2, {0});
+        f.folder.Write("tex/c.xaf", {3});
+        f.folder.Write("my bitmaps/new.bmp", {1});
+        f.bar->Delete();
+        QVERIFY(!f.folder.Exists("tex/b.xaf"));
+        QCOMPARE(f.File1->Names(), (std::vector<std::string>{"a.xaf", "c.xaf"}));
+        QCOMPARE(f.File2->Names(), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        QCOMPARE(f.File2->SelectedNames(), std::vector<std::string>{"a.bmp"});
+        QVERIFY(f.folder.Exists("my bitmaps/a.bmp"));
+    }
+
+    void openHandsTheEditorSeparateArguments_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::newRow("name with a quote") << "say \"hi\" now.bmp";
+        QTest::newRow("no current entry") << "";
+    }
+    void openHandsTheEditorSeparateArguments()
+    {
+        QFETCH(QString, current);
+        BarFixture f;
+        f.folder.Write("my bitmaps/say \"hi\" now.bmp", {1});
+        f.File2->Refresh();
+        Select(*f.File2, {0});
+        if (!current.isEmpty()) {
+            const QList<QListWidgetItem*> found = f.File2->findItems(current, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            f.File2->setCurrentItem(found[0], QItemSelectionModel::NoUpdate); // the caret, not selected
+        }
+        Shared().ToolPath = BarFixture::kTool;
+        qputenv("QUILLMARSH_RECORD_SLEEP_MS", "300");
+        f.window.SetState(forms::WindowState::Maximized);
+        bool enabledWhileRunning = true;
+        forms::WindowState stateWhileRunning = forms::WindowState::Maximized;
+        QTimer::singleShot(0, [&] {
+            enabledWhileRunning = f.window.isEnabled();
+            stateWhileRunning = f.window.State();
+        });
+
+        f.bar->Open();
+
+        const std::string name = current.toStdString();
+        QCOMPARE(f.Recorded(), (std::vector<std::string>{f.folder.Native("my tools/record args"),
+                                   f.folder.Native("my bitmaps") + "/" + name}));
+        QVERIFY(!enabledWhileRunning);
+        QCOMPARE(stateWhileRunning, forms::WindowState::Normal);
+        QVERIFY(f.window.isEnabled());
+        QCOMPARE(f.window.State(), forms::WindowState::Normal);
+        QCOMPARE(f.File2->SelectedNames(), std::vector<std::string>{"a.bmp"}); // not re-read
+    }
+
+    void setupPicksTheEditor_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("answer"); // "-": cancelled
+        QTest::addColumn<QString>("after");
+        QTest::newRow("cancelled") << "C:\\old\\paint" << "-" << "C:\\old\\paint";
+        QTest::newRow("cancelled, none yet") << "" << "-" << "";
+        QTest::newRow("empty answer") << "C:\\old\\paint" << "" << "C:\\old\\paint";
+        QTest::newRow("chosen") << "C:\\old\\paint" << "Z:\\usr\\bin\\my editor" << "Z:\\usr\\bin\\my editor";
+        QTest::newRow("chosen, none yet") << "" << "C:\\my tools\\record args" << "C:\\my tools\\record args";
+    }
+    void setupPicksTheEditor()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, answer);
+        QFETCH(QString, after);
+        BarFixture f;
+        Shared().ToolPath = before.toStdString();
+        if (answer != "-")
+            f.services.openAnswer = answer.toStdString();
+        f.bar->Setup();
+        QCOMPARE(QString::fromStdString(Shared().ToolPath), after);
+        QCOMPARE(f.services.openDialogs.size(), std::size_t(1));
+        const forms::OpenDialogRequest& request = f.services.openDialogs[0];
+        QCOMPARE(request.flags, 0x5804);
+        QCOMPARE(request.filter, std::string("Programs (*.exe)|*.exe| All Files (*.*)|*.*"));
+        QCOMPARE(request.filterIndex, 1);
+        QCOMPARE(request.title, std::string("Pick BMP Tool executable"));
+        QVERIFY(f.services.messages.empty());
+    }
+
+    // The command each item runs, seen by its effect; the separator and other
+    // indices run nothing.
+    void itemsRunTheirCommands_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("1") << 1 << "copied";
+        QTest::newRow("2") << 2 << "asked";
+        QTest::newRow("3") << 3 << "edited";
+        QTest::newRow("4") << 4 << "";
+        QTest::newRow("5") << 5 << "picked";
+        QTest::newRow("0") << 0 << "";
+        QTest::newRow("6") << 6 << "";
+    }
+    void itemsRunTheirCommands()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, effect);
+        BarFixture f;
+        Select(*f.File2, {0});
+        f.File2->setCurrentRow(0);
+        Shared().MenuSource = 2;
+        Shared().ToolPath = BarFixture::kTool;
+        f.services.answerYes = false;
+        QGuiApplication::clipboard()->clear();
+        if (index >= 1 && index <= 5)
+            f.bar->mnuFile[index]->trigger();
+        if (index == 4 || index < 1 || index > 5)
+            f.bar->OnMenuItem(index);
+
+        QStringList seen;
+        if (!QGuiApplication::clipboard()->image().isNull())
+            seen << "copied";
+        if (!f.services.questions.empty())
+            seen << "asked";
+        if (!f.Recorded().empty())
+            seen << "edited";
+        if (!f.services.openDialogs.empty())
+            seen << "picked";
+        QCOMPARE(seen.join(','), effect);
+    }
+
+    void runProgramReturnsAtOnceWhenNothingStarts_data()
+    {
+        QTest::addColumn<QString>("commandLine"); // "": the program as a native argument
+        QTest::newRow("missing native program") << "";
+        QTest::newRow("missing program in a command line") << "\"C:\\my tools\\missing.exe\" x";
+        QTest::newRow("unknown drive") << "Q:\\tool.exe x";
+        QTest::newRow("blank command line") << "   ";
+    }
+    void runProgramReturnsAtOnceWhenNothingStarts()
+    {
+        QFETCH(QString, commandLine);
+        BarFixture f;
+        bool eventsRan = false;
+        QTimer::singleShot(0, [&] { eventsRan = true; });
+        if (commandLine.isEmpty())
+            RunProgram(std::vector<std::string>{f.folder.Native("my tools/missing"), "x"});
+        else
+            RunProgram(commandLine.toStdString());
+        QVERIFY2(!eventsRan, "no waiting: events were processed");
+        QVERIFY(f.Recorded().empty());
+    }
+
+    void runProgramWaitsForTheEnd_data()
+    {
+        QTest::addColumn<bool>("asCommandLine");
+        QTest::newRow("native arguments") << false;
+        QTest::newRow("command line") << true;
+    }
+    void runProgramWaitsForTheEnd()
+    {
+        QFETCH(bool, asCommandLine);
+        BarFixture f;
+        qputenv("QUILLMARSH_RECORD_SLEEP_MS", "300");
+        bool eventsRan = false;
+        QTimer::singleShot(0, [&] { eventsRan = true; });
+        const std::string tool = f.folder.Native("my tools/record args");
+        if (asCommandLine)
+            // Only the program is converted; the rest arrive as typed, less the quoting.
+            RunProgram(std::string(R"("C:\my tools\record args" "two words" C:\x\y a\"b)"));
+        else
+            RunProgram(std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"});
+        // The recorder writes only after its sleep: the record proves that RunProgram waited.
+        QCOMPARE(f.Recorded(), (std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"}));
+        QVERIFY2(eventsRan, "the windows were kept painting");
+    }
+};
+
+QTEST_MAIN(FrmBarTest)
+#include "frm_bar_test.moc"
