@@ -6,6 +6,7 @@
 #include "platform/files.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -135,6 +136,9 @@ void frmBar::Open()
     window.SetState(forms::WindowState::Normal);
     window.setEnabled(false);
     RunProgram(arguments);
+    // Clicks and keys held back while the editor ran go to the still disabled
+    // window now and are dropped, instead of acting once it is enabled again.
+    QCoreApplication::processEvents();
     window.setEnabled(true);
     window.SetState(forms::WindowState::Normal);
     window.activateWindow();
