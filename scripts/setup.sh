@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev   # libFuzzer and the sanitizer runtimes
     qt6-base-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-apps imagemagick   # end-to-end tests of the real program
+    xvfb xauth xdotool xclip x11-apps imagemagick   # end-to-end tests of the real program
     python3
 )
 

@@ -237,6 +237,8 @@ check_gradient
 select_textures
 convert_selection
 view_bitmap
+# The window at work: lists filled, a bitmap in the quick view.
+cp "$STATE_DIR/state.png" "$BIN/../e2e-main-window-at-work.png"
 press_exit
 check_settings_kept
 note "passed"
