@@ -1,9 +1,7 @@
 #include "about/about.h"
 
-#include "forms/screen.h"
-#include "forms/shared_values.h"
 #include "forms/twips.h"
-#include "scaling/resize_controls.h"
+#include "scaling/window_scaling.h"
 
 #include <QPainter>
 
@@ -29,11 +27,7 @@ void About::Load()
 {
     setCursor(QCursor(QPixmap(QStringLiteral(":/icon.png"))));
 
-    SharedValues& shared = Shared();
-    shared.ScaleFormItself = true;
-    shared.InitialResizeDone = false;
-    const forms::ScaleFactors factors = forms::MeasureScreen(shared);
-    ResizeControls(factors.x, factors.y, *this);
+    WindowScaling().ScaleToScreen(*this);
 
     // Whatever the scaling did, the artwork decides the size.
     SetWidth(forms::TwipsFromPixelsX(kWidthPixels));

@@ -16,6 +16,16 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What both file dialogs share: title, filters and the preselected filter.
+void SetUp(QFileDialog& dialog, const std::string& filter, int filterIndex)
+{
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtNameFilters(filter);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[filterIndex - 1]);
+}
+
 } // namespace
 
 QStringList QtNameFilters(std::string_view filter)
@@ -56,11 +66,7 @@ std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& r
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = QtNameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    SetUp(dialog, request.filter, request.filterIndex);
     if (const auto folder = drives.ToNative(request.initialFolder))
         dialog.setDirectory(QString::fromStdString(*folder));
     dialog.selectFile(Text(request.proposedName));
@@ -81,11 +87,7 @@ std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& r
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = QtNameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    SetUp(dialog, request.filter, request.filterIndex);
     if (!m_lastOpened.isEmpty())
         dialog.selectFile(m_lastOpened);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -3,17 +3,15 @@
 // change of the window's outer size.
 
 #include "engine/rounding.h"
-#include "forms/shared_values.h"
 #include "forms/twips.h"
 #include "main_window/fade.h"
 #include "main_window/main_app.h"
-#include "scaling/resize_controls.h"
+
 
 #include <cmath>
 
 void MainApp::OnResize()
 {
-    SharedValues& shared = Shared();
     if (State() == forms::WindowState::Minimized)
         return;
 
@@ -66,12 +64,5 @@ void MainApp::OnResize()
     c(btnExit).SetTop(*c(btnAbout).Top());
     c(btnExit).SetHeight(2 * *c(btnAbout).Height() + gapY);
 
-    if (!shared.InitialResizeDone) {
-        shared.InitialResizeDone = true;
-        return;
-    }
-    shared.ScaleFormItself = false;
-    ResizeControls(static_cast<float>(Width() / m_lastFormWidth), static_cast<float>(Height() / m_lastFormHeight), *this);
-    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
+    m_scaling.RescaleAfterLayout(*this);
 }

@@ -162,12 +162,7 @@ void MainApp::Load()
     m_splashTicks = 0;
     shared.AppFolder = FolderOf(m_services.ProgramPath());
 
-    shared.ScaleFormItself = true;
-    shared.InitialResizeDone = false;
-    const forms::ScaleFactors factors = forms::MeasureScreen(shared);
-    ResizeControls(factors.x, factors.y, *this);
-    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
+    m_scaling.ScaleToScreen(*this);
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
 

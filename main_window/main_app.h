@@ -13,6 +13,7 @@
 #include "main_window/engine_host.h"
 #include "context_menu/frm_bar.h"
 #include "preview/frm_preview.h"
+#include "scaling/window_scaling.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -98,6 +99,5 @@ private:
     frmPreview* m_preview;
     std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;
-    std::int32_t m_lastFormWidth = 0;
-    std::int32_t m_lastFormHeight = 0;
+    WindowScaling m_scaling;
 };

@@ -4,11 +4,9 @@
 #include "engine/formats.h"
 #include "engine/rounding.h"
 #include "forms/critical_errors.h"
-#include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
 #include "main_window/fade.h"
-#include "scaling/resize_controls.h"
 
 #include <QCloseEvent>
 
@@ -63,13 +61,7 @@ void frmPreview::ShowPreview()
 
 void frmPreview::Load()
 {
-    SharedValues& shared = Shared();
-    shared.ScaleFormItself = true;
-    shared.InitialResizeDone = false;
-    const forms::ScaleFactors factors = forms::MeasureScreen(shared);
-    ResizeControls(factors.x, factors.y, *this);
-    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
+    m_scaling.ScaleToScreen(*this);
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
 
@@ -143,15 +135,7 @@ void frmPreview::OnResize()
     button.SetTop(Height() - 2 * *button.Height());
     update();
 
-    SharedValues& shared = Shared();
-    if (!shared.InitialResizeDone) {
-        shared.InitialResizeDone = true;
-        return;
-    }
-    shared.ScaleFormItself = false;
-    ResizeControls(static_cast<float>(Width() / m_lastFormWidth), static_cast<float>(Height() / m_lastFormHeight), *this);
-    m_lastFormHeight = static_cast<std::int32_t>(RoundHalfToEven(Height()));
-    m_lastFormWidth = static_cast<std::int32_t>(RoundHalfToEven(Width()));
+    m_scaling.RescaleAfterLayout(*this);
 }
 
 void frmPreview::OnRogerClick()

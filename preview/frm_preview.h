@@ -10,8 +10,8 @@
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
 #include "forms/services.h"
+#include "scaling/window_scaling.h"
 
-#include <cstdint>
 #include <vector>
 
 // What the preview reads of the main window.
@@ -53,6 +53,5 @@ private:
     forms::Services& m_services;
     std::vector<forms::PictureBox*> m_boxes;
     bool m_texturesDrawn = false;
-    std::int32_t m_lastFormWidth = 0;
-    std::int32_t m_lastFormHeight = 0;
+    WindowScaling m_scaling;
 };
