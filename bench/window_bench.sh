@@ -7,6 +7,7 @@
 #
 # The converter's time is its whole process; the window's runs from the click
 # until the window has painted the result, as its start-up is not part of a batch.
+# The same batch with the window never shown tells what showing it costs.
 #
 #   [RUNS=N] bench/window_bench.sh [BIN_FOLDER]    (default: build/bin of this repository)
 set -euo pipefail
@@ -44,7 +45,7 @@ min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
 
 # Best of $RUNS each, taking turns so that drift on the machine hits both alike.
-best_converter= best_window= best_window_process=
+best_converter='' best_window='' best_window_process='' best_hidden=''
 for ((i = 0; i < RUNS; i++)); do
     rm -rf "$work/converter" && mkdir "$work/converter"
     start=$EPOCHREALTIME
@@ -58,18 +59,27 @@ for ((i = 0; i < RUNS; i++)); do
     line=$(cat "$work/stdout")
     [[ $line =~ files=$FILES\ seconds=([0-9.]+)\ messages=0$ ]] || { echo "unexpected: $line" >&2; exit 1; }
     best_window=$(min "$best_window" "${BASH_REMATCH[1]}")
+
+    rm -rf "$work/hidden" && mkdir "$work/hidden"
+    run "$window" --hidden "$work/textures" "$work/hidden" "$work/palette"
+    line=$(cat "$work/stdout")
+    [[ $line =~ files=$FILES\ seconds=([0-9.]+)\ messages=0$ ]] || { echo "unexpected: $line" >&2; exit 1; }
+    best_hidden=$(min "$best_hidden" "${BASH_REMATCH[1]}")
 done
 
 # Same engine, same palette: the two must have written the same bitmaps.
-diff -rq "$work/converter" "$work/window" >&2 || { echo "the window and the converter wrote different bitmaps" >&2; exit 1; }
+for folder in window hidden; do
+    diff -rq "$work/converter" "$work/$folder" >&2 || { echo "the $folder batch and the converter wrote different bitmaps" >&2; exit 1; }
+done
 
 echo "## Main window batch vs quillmarsh-convert, to-bmp, $FILES new files of 64 KiB on /dev/shm, best of $RUNS"
 echo
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
 echo
-echo "| converter s | window command s | window process s | converter files/s | window files/s | window / converter | target <= $TARGET |"
-echo "| ---: | ---: | ---: | ---: | ---: | ---: | --- |"
-awk -v c="$best_converter" -v w="$best_window" -v wp="$best_window_process" -v files="$FILES" -v target="$TARGET" \
+echo "| converter s | window command s | window process s | window hidden s | converter files/s | window files/s | window / converter | target <= $TARGET |"
+echo "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | --- |"
+awk -v c="$best_converter" -v w="$best_window" -v wp="$best_window_process" -v h="$best_hidden" \
+    -v files="$FILES" -v target="$TARGET" \
     'BEGIN { ratio = w / c
-             printf "| %.3f | %.3f | %.3f | %.0f | %.0f | %.2f | %s |\n",
-                    c, w, wp, files / c, files / w, ratio, (ratio <= target ? "PASS" : "MISS") }'
+             printf "| %.3f | %.3f | %.3f | %.3f | %.0f | %.0f | %.2f | %s |\n",
+                    c, w, wp, h, files / c, files / w, ratio, (ratio <= target ? "PASS" : "MISS") }'
