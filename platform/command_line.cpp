@@ -5,6 +5,30 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool NeedsQuotes(std::string_view argument)
+{
+    return argument.empty() || argument.find_first_of(" \t\"") != std::string_view::npos;
+}
+
+// Backslashes are literal except before a quote, and the closing quote counts
+// as one: only the runs ahead of a quote are doubled.
+void AppendQuoted(std::string& line, std::string_view argument)
+{
+    line += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, '\\');
+    line += '"';
+}
+
 } // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line)
@@ -53,6 +77,23 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
         }
         arguments.push_back(std::move(argument));
     }
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().empty() || arguments.front().find('"') != std::string::npos)
+        return {};
+    // The program's quotes only group, so wrapping it whole keeps even a trailing backslash.
+    const std::string& program = arguments.front();
+    std::string line = program.find_first_of(" \t") == std::string::npos ? program : '"' + program + '"';
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        line += ' ';
+        if (NeedsQuotes(arguments[i]))
+            AppendQuoted(line, arguments[i]);
+        else
+            line += arguments[i];
+    }
+    return line;
 }
 
 } // namespace platform

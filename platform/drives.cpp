@@ -1,5 +1,7 @@
 #include "platform/drives.h"
 
+#include "platform/path_elements.h"
+
 #include <cctype>
 #include <map>
 
@@ -33,6 +35,28 @@ DriveTable::DriveTable(std::vector<Drive> drives)
         while (drive.root.size() > 1 && drive.root.back() == '/')
             drive.root.pop_back();
     }
+}
+
+std::vector<std::string_view> NormalisedElements(std::string_view path)
+{
+    std::vector<std::string_view> elements;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && IsPathSeparator(path[i]))
+            ++i;
+        std::size_t end = i;
+        while (end < path.size() && !IsPathSeparator(path[end]))
+            ++end;
+        const std::string_view element = path.substr(i, end - i);
+        if (element == "..") {
+            if (!elements.empty())
+                elements.pop_back();
+        } else if (!element.empty() && element != ".") {
+            elements.push_back(element);
+        }
+        i = end;
+    }
+    return elements;
 }
 
 const Drive* DriveTable::Find(char letter) const

@@ -1,13 +1,16 @@
 #pragma once
 
-// Windows drive-letter paths on a Linux file tree.
+// Drive-letter paths, the program's path form, over the native file tree.
 //
 // The program names every file the Windows way ("Z:\home\me\tex\plane.xaf").
-// A drive table maps each letter to a native folder: Z: is the root of the
-// Linux tree, and each removable medium mounted under /media/USER/ or
-// /run/media/USER/ gets a letter from D: upward. Backslashes (and slashes) in
-// a row count as one separator, as on Windows. A native name that contains a
-// backslash cannot be written in this form and is never listed or opened.
+// A drive table maps each letter to a native folder, its root. On Linux, Z: is
+// the root of the file tree, and each removable medium mounted under
+// /media/USER/ or /run/media/USER/ gets a letter from D: upward; a native name
+// that contains a backslash cannot be written in this form and is never listed
+// or opened. On Windows, each of the machine's drives is its own root ("C:\"),
+// so a path passes through with only its separators tidied; a table may still
+// put any folder behind a letter, as tests do. Backslashes (and slashes) in a
+// row count as one separator, as on Windows.
 
 #include <optional>
 #include <string>
@@ -18,27 +21,33 @@ namespace platform {
 
 struct Drive {
     char letter;       // upper case, 'A'..'Z'
-    std::string root;  // absolute native folder, without a trailing slash unless it is "/"
+    // An absolute native folder: on Linux "/" or without a trailing slash; on
+    // Windows a drive's root ("C:\") or any folder.
+    std::string root;
 };
 
 class DriveTable {
 public:
     explicit DriveTable(std::vector<Drive> drives);
 
-    // Z: for "/" plus the removable media mounted for the current user.
+    // Linux: Z: for "/" plus the removable media mounted for the current user.
+    // Windows: every drive letter in use, each with its own root.
     static DriveTable Detect();
 
     const std::vector<Drive>& drives() const { return m_drives; }
     const Drive* Find(char letter) const;
 
-    // "D:\a\b" -> "/media/me/USB/a/b". Needs a drive letter of this table;
-    // "X:name" counts as "X:\name". "." and ".." are resolved without leaving
-    // the drive. Empty when the path names no known drive or is a network path.
+    // "D:\a\b" -> "/media/me/USB/a/b" on Linux, "D:\a\b" on Windows. Needs a
+    // drive letter of this table; "X:name" counts as "X:\name". "." and ".."
+    // are resolved without leaving the drive, and a trailing separator is
+    // dropped unless only the root is left. Empty when the path names no known
+    // drive or is a network path.
     std::optional<std::string> ToNative(std::string_view programPath) const;
 
     // The reverse, for an absolute native path: the drive with the longest
-    // matching root wins. Empty when no drive holds the path or a name in it
-    // contains a backslash.
+    // matching root wins (on Windows matched without regard to case, and a
+    // "\\?\" prefix is allowed). Empty when no drive holds the path or, on
+    // Linux, a name in it contains a backslash.
     std::optional<std::string> FromNative(std::string_view nativePath) const;
 
 private:

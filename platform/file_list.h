@@ -11,8 +11,10 @@ namespace platform {
 
 // Names of the plain files in `folder` (program path form) that match the
 // wildcard `pattern`, sorted as a Windows file list sorts them. Hidden files
-// (names starting with a dot) and names that contain a backslash are left out.
-// Empty optional when the folder cannot be read.
+// (names starting with a dot; on Windows also those with the hidden or system
+// attribute) and names that contain a backslash are left out. The pattern is
+// matched by MatchesWildcard on every system, never by the system's own
+// matching, so both list alike. Empty optional when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern);
 
 // Names of the subfolders of `folder`, sorted the same way, hidden ones left

@@ -10,9 +10,12 @@
 // Writing never touches the target until the new contents are complete: the
 // bytes go to a hidden temporary file in the target's folder, and Close()
 // moves it over the target. A failed write, an abandoned handle or a crash
-// leaves any existing file exactly as it was. A target that is read-only (its
-// permission bits grant nobody write access) or a folder is refused at open,
-// as Windows refuses to open such a file for writing.
+// leaves any existing file exactly as it was. A target that is read-only (on
+// POSIX: its permission bits grant nobody write access; on Windows: its
+// read-only attribute) or a folder is refused at open, as Windows refuses to
+// open such a file for writing. On Windows the temporary file also carries the
+// hidden attribute, and it replaces the target through ReplaceFile, which
+// fails while another handle without delete sharing holds the target open.
 //
 // Closing a handle that never opened, or closing twice, is a successful no-op.
 
@@ -36,7 +39,7 @@ public:
     File& operator=(const File&) = delete;
     ~File(); // a replacing handle still open here is abandoned
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_handle != kNoHandle; }
 
     // Fills `into` from the current position. False only on a handle that is
     // not open or on an I/O error; `*obtained` (optional) gets the byte count.
@@ -56,7 +59,8 @@ public:
     bool IsFile(std::string_view path) const;
 
 private:
-    int m_fd = -1;
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t m_handle = kNoHandle; // a descriptor on POSIX, a HANDLE on Windows
     bool m_writeFailed = false;
     std::string m_tempPath;   // set for a replacing handle only
     std::string m_targetPath;
@@ -66,8 +70,8 @@ private:
 bool FileExists(std::string_view path);
 
 // Removes a plain file outright, not to any trash. A folder is refused, and so
-// is a read-only file (its permission bits grant nobody write access), as
-// Windows refuses to delete one; root could unlink it otherwise.
+// is a read-only file (as above), as Windows refuses to delete one; root could
+// unlink it otherwise.
 bool DeleteFile(std::string_view path);
 
 } // namespace platform

@@ -4,10 +4,10 @@
 // is split into arguments by the Windows rules, and the child is started
 // directly, never through a shell, so no argument is ever re-interpreted.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -19,15 +19,34 @@ namespace platform {
 // grouping, 2n+1 give n and a literal quote; other backslashes are literal.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// The reverse: the command line that SplitCommandLine (and the C runtime of a
+// Windows program) splits into exactly `arguments`. The program is quoted
+// when it holds a blank; any other argument is quoted when it is empty or
+// holds a blank or a quote, with the backslashes before a quote doubled.
+// Empty when there is no argument or the program is empty or holds a quote,
+// which no Windows file name can.
+std::string JoinCommandLine(const std::vector<std::string>& arguments);
+
+// Where a child's output goes: native paths of files to create or empty. An
+// empty path leaves that stream shared with this program; the same path for
+// both gives one file with both streams in it.
+struct ChildOutput {
+    std::string standardOutput;
+    std::string standardError;
+};
+
 // A program running beside this one. It inherits the environment, the working
 // folder and the caller's priority; only its standard streams stay open.
 // Dropping the handle leaves the program running and reaps it once it ends.
 class ChildProcess {
 public:
     // Starts nativeArguments[0] (a native path; a bare name is looked up on
-    // PATH, as Windows searches it) with all of them as its argv. Nothing when
-    // there is no argument or the program cannot be started.
-    static std::optional<ChildProcess> Start(const std::vector<std::string>& nativeArguments);
+    // PATH, as Windows searches it) with all of them as its argv; on Windows
+    // they travel as one command line built by JoinCommandLine. Nothing when
+    // there is no argument, the program cannot be started or an output file
+    // cannot be created.
+    static std::optional<ChildProcess> Start(const std::vector<std::string>& nativeArguments,
+        const ChildOutput& output = {});
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -39,11 +58,17 @@ public:
     // for the program to end; true once it has ended.
     bool WaitFor(int milliseconds);
 
+    // The program's exit code once WaitFor has seen it end; -1 when a signal
+    // ended it. Nothing while it runs, or when the system no longer knows.
+    std::optional<int> ExitCode() const { return m_exitCode; }
+
 private:
-    explicit ChildProcess(pid_t pid) : m_pid(pid) {}
+    explicit ChildProcess(std::intptr_t process) : m_process(process) {}
     void Release();
 
-    pid_t m_pid = -1; // -1 once reaped or moved from
+    // A process id on POSIX, a process handle on Windows; -1 once ended or moved from.
+    std::intptr_t m_process = -1;
+    std::optional<int> m_exitCode;
 };
 
 } // namespace platform

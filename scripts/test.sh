@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds everything and runs every test: the unit and
 # end-to-end tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a fuzzing run of the bitmap reader.
+# a fuzzing run of the bitmap reader, and the Windows cross-build with its tests
+# under wine (skipped with a note when its toolchain cannot be installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -38,5 +39,14 @@ if ! build-fuzz/bin/quillmarsh_fuzz_bitmap -max_total_time="$fuzz_seconds" -max_
     exit 1
 fi
 grep -E '^stat::number_of_executed_units|^Done' "$corpus/fuzz.log"
+
+step "Cross-build for Windows and test under wine"
+windows_status=0
+scripts/windows_test.sh || windows_status=$?
+if [ "$windows_status" -eq 77 ]; then
+    echo "NOTE: the mingw-w64 toolchain or wine could not be installed; the Windows build was skipped."
+elif [ "$windows_status" -ne 0 ]; then
+    exit "$windows_status"
+fi
 
 step "All tests passed"

@@ -1,7 +1,8 @@
 #pragma once
 
 // A scratch folder for one test, mapped to drive C: so that tests can use the
-// program's path form ("C:\name") for files inside it.
+// program's path form ("C:\name") for files inside it. The system's other
+// drives stay as detected.
 
 #include "platform/drives.h"
 
@@ -10,29 +11,55 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmarsh-test-XXXXXX").string();
-        m_native = mkdtemp(pattern.data());
-        platform::SetDrives(platform::DriveTable({{'C', m_native}, {'Z', "/"}}));
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && m_native.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("quillmarsh-test-" + std::to_string(random() % 1000000000));
+            if (std::filesystem::create_directory(candidate))
+                m_native = candidate.string();
+        }
+        if (m_native.empty())
+            throw std::runtime_error("no scratch folder could be made in " + base.string());
+        std::vector<platform::Drive> drives{{'C', m_native}};
+        const platform::DriveTable detected = platform::DriveTable::Detect();
+        for (const platform::Drive& drive : detected.drives()) {
+            if (drive.letter != 'C')
+                drives.push_back(drive);
+        }
+        platform::SetDrives(platform::DriveTable(std::move(drives)));
     }
     ~TempFolder()
     {
+        // Read-only entries first get their write permission back: Windows deletes none of them.
+        namespace fs = std::filesystem;
         std::error_code ignored;
-        std::filesystem::permissions(m_native, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_native, ignored);
+        fs::permissions(m_native, fs::perms::owner_all, ignored);
+        for (auto entry = fs::recursive_directory_iterator(m_native, ignored); entry != fs::recursive_directory_iterator();
+             entry.increment(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, ignored);
+        fs::remove_all(m_native, ignored);
         platform::SetDrives(platform::DriveTable::Detect());
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& native() const { return m_native; }
-    std::string Native(const std::string& relative) const { return m_native + "/" + relative; }
+    // `relative` may use slashes; the result has the system's own separators.
+    std::string Native(const std::string& relative) const
+    {
+        return (std::filesystem::path(m_native) / relative).make_preferred().string();
+    }
 
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const
     {

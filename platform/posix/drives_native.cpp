@@ -2,6 +2,8 @@
 
 #include "platform/drives.h"
 
+#include "platform/path_elements.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <filesystem>
@@ -12,31 +14,6 @@
 namespace platform {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Splits on runs of separators and resolves "." and "..", never climbing above
-// the first element.
-std::vector<std::string_view> NormalisedElements(std::string_view rest)
-{
-    std::vector<std::string_view> elements;
-    size_t i = 0;
-    while (i < rest.size()) {
-        while (i < rest.size() && IsSeparator(rest[i]))
-            ++i;
-        size_t end = i;
-        while (end < rest.size() && !IsSeparator(rest[end]))
-            ++end;
-        std::string_view element = rest.substr(i, end - i);
-        if (element == "..") {
-            if (!elements.empty())
-                elements.pop_back();
-        } else if (!element.empty() && element != ".") {
-            elements.push_back(element);
-        }
-        i = end;
-    }
-    return elements;
-}
 void AppendMediaOf(const std::string& folder, std::vector<std::string>& roots)
 {
     DIR* dir = opendir(folder.c_str());

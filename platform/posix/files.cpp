@@ -15,6 +15,8 @@ namespace {
 
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
 std::optional<std::string> NativeOf(std::string_view path)
 {
     return Drives().ToNative(path);
@@ -34,7 +36,7 @@ std::string TempPathFor(const std::string& target)
 } // namespace
 
 File::File(File&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
+    : m_handle(std::exchange(other.m_handle, kNoHandle))
     , m_writeFailed(other.m_writeFailed)
     , m_tempPath(std::move(other.m_tempPath))
     , m_targetPath(std::move(other.m_targetPath))
@@ -46,7 +48,7 @@ File& File::operator=(File&& other) noexcept
     if (this != &other) {
         Abandon();
         Close();
-        m_fd = std::exchange(other.m_fd, -1);
+        m_handle = std::exchange(other.m_handle, kNoHandle);
         m_writeFailed = other.m_writeFailed;
         m_tempPath = std::move(other.m_tempPath);
         m_targetPath = std::move(other.m_targetPath);
@@ -75,7 +77,7 @@ File File::OpenForReading(std::string_view path)
         close(fd);
         return file;
     }
-    file.m_fd = fd;
+    file.m_handle = fd;
     return file;
 }
 
@@ -109,7 +111,7 @@ File File::OpenForReplacing(std::string_view path)
     if (exists)
         fchmod(fd, mode);
 
-    file.m_fd = fd;
+    file.m_handle = fd;
     file.m_tempPath = std::move(temp);
     file.m_targetPath = *native;
     return file;
@@ -120,10 +122,10 @@ bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)
     std::size_t total = 0;
     if (obtained)
         *obtained = 0;
-    if (m_fd < 0)
+    if (!IsOpen())
         return false;
     while (total < into.size()) {
-        const ssize_t got = read(m_fd, into.data() + total, into.size() - total);
+        const ssize_t got = read(Fd(m_handle), into.data() + total, into.size() - total);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -140,11 +142,11 @@ bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)
 
 bool File::Write(std::span<const std::uint8_t> bytes)
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return false;
     std::size_t total = 0;
     while (total < bytes.size()) {
-        const ssize_t put = write(m_fd, bytes.data() + total, bytes.size() - total);
+        const ssize_t put = write(Fd(m_handle), bytes.data() + total, bytes.size() - total);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -158,9 +160,9 @@ bool File::Write(std::span<const std::uint8_t> bytes)
 
 bool File::Close()
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return true;
-    const bool closed = close(std::exchange(m_fd, -1)) == 0;
+    const bool closed = close(Fd(std::exchange(m_handle, kNoHandle))) == 0;
     if (m_tempPath.empty())
         return closed;
 
@@ -176,7 +178,7 @@ bool File::IsFile(std::string_view path) const
 {
     const std::optional<std::string> native = NativeOf(path);
     struct stat mine {}, theirs {};
-    return m_fd >= 0 && native && fstat(m_fd, &mine) == 0 && stat(native->c_str(), &theirs) == 0
+    return IsOpen() && native && fstat(Fd(m_handle), &mine) == 0 && stat(native->c_str(), &theirs) == 0
         && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
@@ -184,8 +186,8 @@ void File::Abandon()
 {
     if (m_tempPath.empty())
         return;
-    if (m_fd >= 0)
-        close(std::exchange(m_fd, -1));
+    if (IsOpen())
+        close(Fd(std::exchange(m_handle, kNoHandle)));
     unlink(m_tempPath.c_str());
     m_tempPath.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -12,22 +13,49 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// True once `pid` has ended (and is reaped), false while it runs.
-bool Reaped(pid_t pid)
+std::optional<int> ExitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return -1;
+}
+
+// True once `pid` has ended (and is reaped), false while it runs. `exitCode`
+// gets what waitpid told, if anything.
+bool Reaped(pid_t pid, std::optional<int>* exitCode = nullptr)
 {
     for (;;) {
-        const pid_t result = waitpid(pid, nullptr, WNOHANG);
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
         if (result == 0)
             return false;
+        if (result == pid) {
+            if (exitCode)
+                *exitCode = ExitCodeOf(status);
+            return true;
+        }
         // ECHILD: reaped already, e.g. with SIGCHLD ignored; it has ended either way.
-        if (result == pid || errno != EINTR)
+        if (errno != EINTR)
             return true;
     }
 }
 
+void AddOutput(posix_spawn_file_actions_t& actions, const ChildOutput& output)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!output.standardOutput.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.standardOutput.c_str(), kFlags, 0666);
+    if (output.standardError.empty())
+        return;
+    if (output.standardError == output.standardOutput)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, output.standardError.c_str(), kFlags, 0666);
+}
+
 } // namespace
 
-std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& nativeArguments)
+std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& nativeArguments, const ChildOutput& output)
 {
     if (nativeArguments.empty() || nativeArguments.front().empty())
         return std::nullopt;
@@ -40,6 +68,7 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
     // Our own descriptors, signal mask and ignored signals are no business of the child's.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    AddOutput(actions, output);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -51,7 +80,8 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    // posix_spawnp acts as posix_spawn for a path with a slash; glibc reports a failed exec here.
+    // posix_spawnp acts as posix_spawn for a path with a slash; glibc reports a
+    // failed exec, or an output file it could not open, here.
     const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -61,7 +91,8 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : m_pid(std::exchange(other.m_pid, -1))
+    : m_process(std::exchange(other.m_process, -1))
+    , m_exitCode(std::exchange(other.m_exitCode, std::nullopt))
 {
 }
 
@@ -69,7 +100,8 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 {
     if (this != &other) {
         Release();
-        m_pid = std::exchange(other.m_pid, -1);
+        m_process = std::exchange(other.m_process, -1);
+        m_exitCode = std::exchange(other.m_exitCode, std::nullopt);
     }
     return *this;
 }
@@ -82,19 +114,24 @@ ChildProcess::~ChildProcess()
 bool ChildProcess::WaitFor(int milliseconds)
 {
     using namespace std::chrono;
-    if (m_pid < 0)
+    if (m_process < 0)
         return true;
+    const pid_t pid = static_cast<pid_t>(m_process);
     if (milliseconds < 0) {
-        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        int status = 0;
+        pid_t result;
+        while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        m_pid = -1;
+        if (result == pid)
+            m_exitCode = ExitCodeOf(status);
+        m_process = -1;
         return true;
     }
     // Polling keeps this to plain waitpid; callers wait in slices of tens of milliseconds.
     const steady_clock::time_point deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        if (Reaped(m_pid)) {
-            m_pid = -1;
+        if (Reaped(pid, &m_exitCode)) {
+            m_process = -1;
             return true;
         }
         const steady_clock::time_point now = steady_clock::now();
@@ -106,7 +143,7 @@ bool ChildProcess::WaitFor(int milliseconds)
 
 void ChildProcess::Release()
 {
-    const pid_t pid = std::exchange(m_pid, -1);
+    const pid_t pid = static_cast<pid_t>(std::exchange(m_process, -1));
     if (pid < 0 || Reaped(pid))
         return;
     // Still running: it may run on, as a Windows child outlives its handle, but must not linger as a zombie.

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "tests/engine/fake_host.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -201,12 +202,12 @@ TEST_F(BmpToTextureTest, NeverReplacesTheBitmapItReads)
 TEST_F(BmpToTextureTest, BitmapIsNotHeldOpenAfterARefusal)
 {
     folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "bad", .type = 1}));
-    Convert("C:\\Bmp\\bad.BMP");
-    // Closed means the last reference is gone: /proc shows no descriptor on it.
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ignored;
-        EXPECT_NE(std::filesystem::read_symlink(fd.path(), ignored).string(), folder.Native("Bmp/bad.BMP"));
+    {
+        const platform::File held = platform::File::OpenForReading("C:\\Bmp\\bad.BMP");
+        ASSERT_TRUE(IsHeldOpen(folder.Native("Bmp/bad.BMP"))) << "the check sees a file held open";
     }
+    Convert("C:\\Bmp\\bad.BMP");
+    EXPECT_FALSE(IsHeldOpen(folder.Native("Bmp/bad.BMP")));
 }
 
 TEST_F(BmpToTextureTest, FailedWriteIsReportedAndTheOldTextureKept)

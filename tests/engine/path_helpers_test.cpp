@@ -63,8 +63,11 @@ TEST(ExePath, NamesThisTestProgramInFull)
     const std::string path = ExePath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.substr(1, 2), ":\\");
-    EXPECT_EQ(FileNameOf(path), "quillmarsh_engine_tests");
-    EXPECT_EQ(platform::Drives().ToNative(path), std::filesystem::read_symlink("/proc/self/exe").string());
+    // FileNameOf stops at a second dot; the program's name has at most one.
+    EXPECT_EQ(FileNameOf(path), QUILLMARSH_TEST_PROGRAM);
+    const std::optional<std::string> native = platform::Drives().ToNative(path);
+    ASSERT_TRUE(native.has_value());
+    EXPECT_TRUE(std::filesystem::equivalent(*native, std::filesystem::absolute(QUILLMARSH_TEST_PROGRAM_PATH)));
 }
 
 } // namespace

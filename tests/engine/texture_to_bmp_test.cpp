@@ -3,9 +3,9 @@
 #include "engine/messages.h"
 #include "tests/engine/fake_host.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(TextureToBmpTest, CancelledDialogWritesAndShowsNothing)
 TEST_F(TextureToBmpTest, UnwritableTargetIsReportedAndTheOldFileKept)
 {
     folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
-    chmod(folder.Native("Bmp/plane.xaf.BMP").c_str(), 0444);
+    SetReadOnly(folder.Native("Bmp/plane.xaf.BMP"), true);
     Convert();
     EXPECT_EQ(host.events, (Events{"message Error Writing BMP File (P7)", "refresh bitmaps"}));
     EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), (std::vector<std::uint8_t>{1, 2, 3}));

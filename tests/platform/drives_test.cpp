@@ -1,100 +1,82 @@
+// Drive tables on whatever system runs the tests: roots are real native folders.
+
 #include "platform/drives.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using platform::DriveTable;
 
 namespace {
 
-DriveTable SampleTable()
-{
-    return DriveTable({{'D', "/media/me/USB"}, {'e', "/run/media/me/CARD/"}, {'Z', "/"}});
-}
+namespace fs = std::filesystem;
 
-struct Mapping {
-    const char* program;
-    const char* native; // nullptr: cannot be mapped
+// C: and a D: inside it, as a removable medium mounted below the root would be.
+struct Nested {
+    fs::path c = fs::temp_directory_path() / "quillmarsh-drives";
+    fs::path d = c / "media" / "USB";
+    DriveTable table{{{'C', c.string()}, {'D', d.string()}}};
 };
 
-class ToNativeTest : public testing::TestWithParam<Mapping> {};
-
-TEST_P(ToNativeTest, Maps)
+TEST(DriveTable, MapsIntoTheRootsFolder)
 {
-    const auto native = SampleTable().ToNative(GetParam().program);
-    if (GetParam().native)
-        EXPECT_EQ(native, std::optional<std::string>(GetParam().native));
-    else
-        EXPECT_FALSE(native.has_value());
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ToNativeTest, testing::Values(
-    Mapping{"Z:\\home\\me\\tex", "/home/me/tex"},
-    Mapping{"z:\\home\\me\\tex\\", "/home/me/tex"},
-    Mapping{"Z:\\", "/"},
-    Mapping{"Z:", "/"},
-    Mapping{"D:\\\\skins\\\\\\plane.xaf", "/media/me/USB/skins/plane.xaf"},
-    Mapping{"D:\\a\\..\\..\\b", "/media/me/USB/b"},
-    Mapping{"E:\\.\\x", "/run/media/me/CARD/x"},
-    Mapping{"Z:tmp", "/tmp"},
-    Mapping{"Z:\\tmp/sub", "/tmp/sub"},
-    Mapping{"C:\\Windows", nullptr},
-    Mapping{"\\\\server\\share\\x", nullptr},
-    Mapping{"relative\\x", nullptr},
-    Mapping{"", nullptr}));
-
-class FromNativeTest : public testing::TestWithParam<Mapping> {};
-
-TEST_P(FromNativeTest, Maps)
-{
-    const auto program = SampleTable().FromNative(GetParam().native);
-    if (GetParam().program)
-        EXPECT_EQ(program, std::optional<std::string>(GetParam().program));
-    else
-        EXPECT_FALSE(program.has_value());
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, FromNativeTest, testing::Values(
-    Mapping{"Z:\\home\\me\\tex", "/home/me/tex"},
-    Mapping{"Z:\\", "/"},
-    Mapping{"Z:\\home\\me", "//home//me/"},
-    Mapping{"Z:\\home", "/home/me/.."},
-    Mapping{"D:\\", "/media/me/USB"},
-    Mapping{"D:\\skins\\plane.xaf", "/media/me/USB/skins/plane.xaf"},
-    Mapping{"Z:\\media\\me\\USB2", "/media/me/USB2"},
-    Mapping{"E:\\x", "/run/media/me/CARD/x"},
-    Mapping{nullptr, "/home/me/back\\slash.xaf"},
-    Mapping{nullptr, "relative/path"}));
-
-TEST(DriveTable, RoundTripsThroughEveryDrive)
-{
-    const DriveTable table = SampleTable();
-    for (const char* path : {"D:\\a b\\c.d.xaf", "E:\\x", "Z:\\usr\\share", "Z:\\"}) {
-        const auto native = table.ToNative(path);
-        ASSERT_TRUE(native) << path;
-        EXPECT_EQ(table.FromNative(*native), std::optional<std::string>(path));
+    const Nested nested;
+    struct Row {
+        const char* program;
+        fs::path native;
+    };
+    for (const Row& row : {Row{"C:\\tex\\plane.xaf", nested.c / "tex" / "plane.xaf"},
+             Row{"c:\\\\tex\\\\\\plane.xaf", nested.c / "tex" / "plane.xaf"},
+             Row{"C:\\tex/sub\\", nested.c / "tex" / "sub"},
+             Row{"D:\\a\\..\\..\\..\\b", nested.d / "b"},
+             Row{"D:\\.\\x", nested.d / "x"},
+             Row{"D:x", nested.d / "x"}}) {
+        const std::optional<std::string> native = nested.table.ToNative(row.program);
+        ASSERT_TRUE(native.has_value()) << row.program;
+        EXPECT_EQ(fs::path(*native), row.native) << row.program;
     }
+    for (const char* unknown : {"E:\\x", "\\\\server\\share\\x", "relative\\x", ""})
+        EXPECT_FALSE(nested.table.ToNative(unknown).has_value()) << unknown;
+}
+
+TEST(DriveTable, RoundTripsAndTheLongestRootWins)
+{
+    const Nested nested;
+    for (const char* path : {"C:\\a b\\c.d.xaf", "C:\\", "D:\\x", "D:\\", "C:\\media\\USB2\\x"}) {
+        const std::optional<std::string> native = nested.table.ToNative(path);
+        ASSERT_TRUE(native.has_value()) << path;
+        EXPECT_EQ(nested.table.FromNative(*native), std::optional<std::string>(path));
+    }
+    EXPECT_EQ(nested.table.FromNative((nested.c / "media" / "USB" / "skins").string()), "D:\\skins");
+    EXPECT_EQ(nested.table.FromNative((nested.c / "media").string()), "C:\\media");
+    EXPECT_EQ(nested.table.FromNative((nested.c / "x" / ".." / "media" / "USB").string()), "D:\\");
+    EXPECT_FALSE(nested.table.FromNative((nested.c.parent_path() / "elsewhere").string()).has_value());
+    EXPECT_FALSE(nested.table.FromNative("relative").has_value());
 }
 
 TEST(CurrentFolders, RememberedPerDriveUntilTheTableChanges)
 {
-    platform::SetDrives(SampleTable());
+    const Nested nested;
+    platform::SetDrives(nested.table);
     EXPECT_EQ(platform::CurrentFolderOf('d'), "D:\\");
     platform::SetCurrentFolder("D:\\skins");
-    platform::SetCurrentFolder("z:\\tmp");
+    platform::SetCurrentFolder("c:\\tmp");
     EXPECT_EQ(platform::CurrentFolderOf('D'), "D:\\skins");
-    EXPECT_EQ(platform::CurrentFolderOf('Z'), "z:\\tmp");
-    platform::SetDrives(SampleTable());
+    EXPECT_EQ(platform::CurrentFolderOf('C'), "c:\\tmp");
+    platform::SetDrives(nested.table);
     EXPECT_EQ(platform::CurrentFolderOf('D'), "D:\\");
     platform::SetDrives(DriveTable::Detect());
 }
 
-TEST(DriveTable, DetectedTableHasTheRootAsZ)
+TEST(DriveTable, DetectedTableHoldsTheTemporaryFolder)
 {
     const DriveTable table = DriveTable::Detect();
-    ASSERT_NE(table.Find('z'), nullptr);
-    EXPECT_EQ(table.Find('Z')->root, "/");
+    const fs::path temp = fs::temp_directory_path() / "x";
+    const std::optional<std::string> program = table.FromNative(temp.string());
+    ASSERT_TRUE(program.has_value()) << temp;
+    EXPECT_EQ(fs::path(table.ToNative(*program).value_or("")), temp);
     for (const platform::Drive& drive : table.drives())
-        EXPECT_TRUE(drive.letter == 'Z' || (drive.letter >= 'D' && drive.letter < 'Z')) << drive.letter;
+        EXPECT_TRUE(drive.letter >= 'A' && drive.letter <= 'Z') << drive.letter;
 }
 
 } // namespace

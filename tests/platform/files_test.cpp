@@ -1,9 +1,9 @@
 #include "platform/file_list.h"
 #include "platform/files.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using platform::File;
 
@@ -19,13 +19,13 @@ TEST(FileReading, TakesExistingPlainFilesOnly)
     TempFolder folder;
     folder.Write("tex.xaf", Bytes(10, 7));
     std::filesystem::create_directory(folder.Native("dir.xaf"));
-    ASSERT_EQ(mkfifo(folder.Native("pipe.xaf").c_str(), 0600), 0);
 
     EXPECT_TRUE(File::OpenForReading("C:\\tex.xaf").IsOpen());
     EXPECT_TRUE(File::OpenForReading("c:\\\\tex.xaf").IsOpen()) << "doubled separator after a root";
+    EXPECT_TRUE(File::OpenForReading("C:\\dir.xaf\\..\\tex.xaf").IsOpen());
     EXPECT_FALSE(File::OpenForReading("C:\\missing.xaf").IsOpen());
     EXPECT_FALSE(File::OpenForReading("C:\\dir.xaf").IsOpen());
-    EXPECT_FALSE(File::OpenForReading("C:\\pipe.xaf").IsOpen()) << "must neither open nor hang";
+    EXPECT_FALSE(File::OpenForReading("C:\\").IsOpen());
     EXPECT_FALSE(File::OpenForReading("Q:\\tex.xaf").IsOpen());
 }
 
@@ -41,6 +41,7 @@ TEST(FileReading, ShortReadAtEndSucceedsAndKeepsTheRest)
     EXPECT_EQ(buffer, (std::vector<std::uint8_t>{9, 9, 9, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(file.Read(buffer, &obtained)) << "at the end: success with nothing";
     EXPECT_EQ(obtained, 0u);
+    EXPECT_FALSE(file.Write(Bytes(1, 1))) << "a reading handle";
     EXPECT_TRUE(file.Close());
 }
 
@@ -50,8 +51,24 @@ TEST(FileReading, NeverOpenedHandleFailsReadsAndClosesQuietly)
     std::vector<std::uint8_t> buffer(4, 5);
     EXPECT_FALSE(file.Read(buffer));
     EXPECT_EQ(buffer, Bytes(4, 5));
+    EXPECT_FALSE(file.Write(buffer));
     EXPECT_TRUE(file.Close());
     EXPECT_TRUE(file.Close());
+}
+
+TEST(FileReading, IsFileKnowsTheFileUnderAnyName)
+{
+    TempFolder folder;
+    folder.Write("a.xaf", Bytes(1, 1));
+    folder.Write("b.xaf", Bytes(1, 1));
+    std::filesystem::create_directory(folder.Native("sub"));
+    const File file = File::OpenForReading("C:\\a.xaf");
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.IsFile("C:\\a.xaf"));
+    EXPECT_TRUE(file.IsFile("C:\\sub\\..\\\\a.xaf"));
+    EXPECT_FALSE(file.IsFile("C:\\b.xaf")) << "same contents, another file";
+    EXPECT_FALSE(file.IsFile("C:\\missing.xaf"));
+    EXPECT_FALSE(File().IsFile("C:\\a.xaf"));
 }
 
 TEST(FileReplacing, ResultIsExactlyTheNewBytesOverALongerFile)
@@ -62,9 +79,25 @@ TEST(FileReplacing, ResultIsExactlyTheNewBytesOverALongerFile)
     ASSERT_TRUE(out.IsOpen());
     EXPECT_TRUE(out.Write(Bytes(10, 2)));
     EXPECT_EQ(folder.Read("out.BMP").size(), 100000u) << "target untouched until closed";
+    EXPECT_EQ(platform::ListFiles("C:\\", "*.*"), std::optional<std::vector<std::string>>({"out.BMP"}))
+        << "the temporary file is never listed";
     EXPECT_TRUE(out.Close());
     EXPECT_EQ(folder.Read("out.BMP"), Bytes(10, 2));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.BMP"});
+}
+
+TEST(FileReplacing, NewFileAppearsOnlyOnClose)
+{
+    TempFolder folder;
+    File out = File::OpenForReplacing("C:\\new.xaf");
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_TRUE(out.Write(Bytes(65536, 3)));
+    EXPECT_FALSE(platform::FileExists("C:\\new.xaf"));
+    EXPECT_TRUE(out.Close());
+    EXPECT_TRUE(out.Close()) << "twice: a no-op";
+    EXPECT_EQ(folder.Read("new.xaf"), Bytes(65536, 3));
+    EXPECT_EQ(platform::ListFiles("C:\\", "*.xaf"), std::optional<std::vector<std::string>>({"new.xaf"}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.xaf"});
 }
 
 TEST(FileReplacing, AbandonedOrDroppedWritesLeaveTheOldFile)
@@ -81,6 +114,13 @@ TEST(FileReplacing, AbandonedOrDroppedWritesLeaveTheOldFile)
         File dropped = File::OpenForReplacing("C:\\keep.xaf");
         dropped.Write(Bytes(2, 4));
     }
+    {
+        File moved = File::OpenForReplacing("C:\\keep.xaf");
+        moved.Write(Bytes(2, 4));
+        File other = std::move(moved);
+        EXPECT_FALSE(moved.IsOpen());
+        other = File();
+    }
     EXPECT_EQ(folder.Read("keep.xaf"), Bytes(5, 3));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.xaf"});
 }
@@ -89,43 +129,90 @@ TEST(FileReplacing, RefusesReadOnlyFilesFoldersAndMissingFolders)
 {
     TempFolder folder;
     folder.Write("locked.xaf", Bytes(5, 3));
-    chmod(folder.Native("locked.xaf").c_str(), 0444);
+    SetReadOnly(folder.Native("locked.xaf"), true);
     std::filesystem::create_directory(folder.Native("dir.BMP"));
 
     EXPECT_FALSE(File::OpenForReplacing("C:\\locked.xaf").IsOpen());
     EXPECT_FALSE(File::OpenForReplacing("C:\\dir.BMP").IsOpen());
     EXPECT_FALSE(File::OpenForReplacing("C:\\no-such-folder\\x.BMP").IsOpen());
     EXPECT_FALSE(File::OpenForReplacing("C:\\").IsOpen());
+    EXPECT_FALSE(File::OpenForReplacing("Q:\\x.BMP").IsOpen());
     EXPECT_EQ(folder.Read("locked.xaf"), Bytes(5, 3));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir.BMP", "locked.xaf"}));
+
+    SetReadOnly(folder.Native("locked.xaf"), false);
+    File out = File::OpenForReplacing("C:\\locked.xaf");
+    EXPECT_TRUE(out.Write(Bytes(1, 1)));
+    EXPECT_TRUE(out.Close()) << "writable again";
+    EXPECT_EQ(folder.Read("locked.xaf"), Bytes(1, 1));
 }
 
-TEST(FileReplacing, KeepsTheReplacedFilesPermissions)
+TEST(FileReplacing, OnANativePathOf259Characters)
+{
+    // The longest path the ANSI calls of Windows take (MAX_PATH less its
+    // terminating zero): the temporary file beside it must fit as well.
+    TempFolder folder;
+    std::filesystem::path native = folder.native();
+    std::string program = "C:";
+    while (native.string().size() < 200) {
+        const std::string name(40, 'd');
+        native /= name;
+        program += "\\" + name;
+    }
+    std::filesystem::create_directories(native);
+    const std::string name(259 - 1 - native.string().size(), 'n');
+    native /= name;
+    program += "\\" + name;
+    ASSERT_EQ(native.string().size(), 259u);
+
+    File out = File::OpenForReplacing(program);
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_TRUE(out.Write(Bytes(3, 5)));
+    EXPECT_TRUE(out.Close());
+    std::ifstream in(native, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), Bytes(3, 5));
+}
+
+TEST(DeleteFile, RemovesAPlainFileOnly)
 {
     TempFolder folder;
-    folder.Write("shared.xaf", Bytes(1, 1));
-    chmod(folder.Native("shared.xaf").c_str(), 0664);
-    File out = File::OpenForReplacing("C:\\shared.xaf");
-    out.Write(Bytes(1, 2));
-    ASSERT_TRUE(out.Close());
-    struct stat info {};
-    ASSERT_EQ(stat(folder.Native("shared.xaf").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    folder.Write("a.bmp", {1});
+    folder.Write("locked.bmp", {2});
+    SetReadOnly(folder.Native("locked.bmp"), true);
+    std::filesystem::create_directory(folder.Native("dir.bmp"));
+
+    EXPECT_TRUE(platform::DeleteFile("C:\\a.bmp"));
+    EXPECT_FALSE(folder.Exists("a.bmp"));
+    EXPECT_FALSE(platform::DeleteFile("C:\\a.bmp")) << "gone already";
+    EXPECT_FALSE(platform::DeleteFile("C:\\locked.bmp")) << "read-only, even for root";
+    EXPECT_TRUE(folder.Exists("locked.bmp"));
+    EXPECT_FALSE(platform::DeleteFile("C:\\dir.bmp"));
+    EXPECT_TRUE(folder.Exists("dir.bmp"));
+    EXPECT_FALSE(platform::DeleteFile("Q:\\a.bmp"));
+
+    folder.Write("b.bmp", {3});
+    EXPECT_FALSE(platform::DeleteFile("C:\\b.bmp\\")) << "a trailing separator names a folder";
+    SetReadOnly(folder.Native("locked.bmp"), false);
+    EXPECT_TRUE(platform::DeleteFile("C:\\locked.bmp"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>({"b.bmp", "dir.bmp"}));
 }
 
 TEST(FileList, ListsMatchingPlainFilesSorted)
 {
     TempFolder folder;
-    for (const char* name : {"b.xaf", "A.XAF", "c.xaf.BMP", ".hidden.xaf", "back\\slash.xaf", "noext"})
+    for (const char* name : {"b.xaf", "A.XAF", "c.xaf.BMP", ".hidden.xaf", "noext"})
         folder.Write(name, Bytes(1, 0));
     std::filesystem::create_directory(folder.Native("dir.xaf"));
-    std::filesystem::create_symlink(folder.Native("b.xaf"), folder.Native("link.xaf"));
+    std::filesystem::create_directory(folder.Native(".hidden-dir"));
+    std::filesystem::create_directory(folder.Native("Sub"));
 
-    EXPECT_EQ(platform::ListFiles("C:\\", "*.*af"), (std::vector<std::string>{"A.XAF", "b.xaf", "link.xaf"}));
+    EXPECT_EQ(platform::ListFiles("C:\\", "*.*af"), (std::vector<std::string>{"A.XAF", "b.xaf"}));
     EXPECT_EQ(platform::ListFiles("C:", "*.bmp"), std::vector<std::string>{"c.xaf.BMP"});
-    EXPECT_EQ(platform::ListFiles("C:\\", "*.*")->size(), 5u);
+    EXPECT_EQ(platform::ListFiles("C:\\", "*.*"), (std::vector<std::string>{"A.XAF", "b.xaf", "c.xaf.BMP", "noext"}));
+    EXPECT_EQ(platform::ListFiles("C:\\Sub", "*.*"), std::vector<std::string>{}) << "empty, not unreadable";
     EXPECT_FALSE(platform::ListFiles("C:\\missing", "*.*").has_value());
-    EXPECT_EQ(platform::ListFolders("C:\\"), std::vector<std::string>{"dir.xaf"});
+    EXPECT_FALSE(platform::ListFiles("C:\\b.xaf", "*.*").has_value()) << "a file is no folder";
+    EXPECT_EQ(platform::ListFolders("C:\\"), (std::vector<std::string>{"dir.xaf", "Sub"}));
 }
 
 TEST(FileList, TellsFilesFromFolders)

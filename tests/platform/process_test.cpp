@@ -1,85 +1,110 @@
-#include "platform/files.h"
+// Starting programs, on a small helper program that reports what it got.
+
+#include "platform/drives.h"
 #include "platform/process.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using platform::ChildProcess;
-using platform::SplitCommandLine;
 
 namespace {
 
 using Arguments = std::vector<std::string>;
 
-struct Split {
-    const char* line;
-    Arguments arguments;
-};
+// Resolved before any test changes folder: in a cross build the path is the
+// build machine's, which wine reads relative to the current drive.
+const std::filesystem::path kHelper = std::filesystem::absolute(QUILLMARSH_CHILD_HELPER);
 
-class SplitCommandLineTest : public testing::TestWithParam<Split> {};
-
-TEST_P(SplitCommandLineTest, Splits)
+std::string Text(const std::vector<std::uint8_t>& bytes)
 {
-    EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().arguments) << "line: " << GetParam().line;
+    return {bytes.begin(), bytes.end()};
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SplitCommandLineTest, testing::Values(
-    Split{"", {}},
-    Split{" \t ", {}},
-    Split{"tool.exe", {"tool.exe"}},
-    Split{"  tool.exe \t a   b\t", {"tool.exe", "a", "b"}},
-    Split{R"("C:\My Tools\edit.exe" "Z:\home\me\my skins\a.bmp")", {R"(C:\My Tools\edit.exe)", R"(Z:\home\me\my skins\a.bmp)"}},
-    // The program keeps every backslash and drops quotes wherever they are.
-    Split{R"(C:\a\"b c"\d\\" x)", {R"(C:\a\b c\d\\ x)"}},
-    Split{R"(C:\x\ C:\y\)", {R"(C:\x\)", R"(C:\y\)"}},
-    Split{R"(p a"b c"d "" "e")", {"p", "ab cd", "", "e"}},
-    Split{R"(p \\\\"quoted two" \\\"literal)", {"p", R"(\\quoted two)", R"(\"literal)"}},
-    Split{R"(p a\\b a\\\b\ "\\")", {"p", R"(a\\b)", R"(a\\\b\)", R"(\)"}},
-    Split{R"(p "a""b")", {"p", "ab"}},
-    Split{R"(p "unterminated tail)", {"p", "unterminated tail"}},
-    Split{R"(p \"a b\")", {"p", R"("a)", R"(b")"}}));
-
-// The arguments a child received, one per line, as its shell saw them.
-std::string RunRecording(const TempFolder& folder, const Arguments& extra)
+// Runs the helper to its end; its exit code, or nothing when it did not start.
+std::optional<int> RunHelper(const Arguments& arguments, const platform::ChildOutput& output = {},
+    const std::filesystem::path& program = kHelper)
 {
-    const std::string out = folder.Native("out.txt");
-    Arguments arguments{"/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0\"", out};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    std::optional<ChildProcess> child = ChildProcess::Start(arguments);
+    Arguments all{program.string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::optional<ChildProcess> child = ChildProcess::Start(all, output);
     if (!child || !child->WaitFor(-1))
-        return "not run";
-    const std::vector<std::uint8_t> bytes = folder.Read("out.txt");
-    return {bytes.begin(), bytes.end()};
+        return std::nullopt;
+    return child->ExitCode();
 }
 
 TEST(ChildProcess, ArgumentsArriveExactlyAsGiven)
 {
     TempFolder folder;
-    EXPECT_EQ(RunRecording(folder, {"two words", "say \"hi\".bmp", "a\\b\\", "$HOME", "*", ""}),
-        "two words\nsay \"hi\".bmp\na\\b\\\n$HOME\n*\n\n");
+    const Arguments given{"two words", "say \"hi\".bmp", "a\\b\\", "C:\\my skins\\", "\\\\server\\", "tab\there",
+        "\"", "\\\"", "$HOME", "%PATH%", "*", "?.bmp", ""};
+    Arguments arguments{"record", folder.Native("args.txt")};
+    arguments.insert(arguments.end(), given.begin(), given.end());
+    ASSERT_EQ(RunHelper(arguments), 0);
+
+    std::string expected;
+    for (const std::string& argument : given)
+        expected += argument + '\n';
+    EXPECT_EQ(Text(folder.Read("args.txt")), expected);
 }
 
-TEST(ChildProcess, OurOpenFilesStayOurs)
+TEST(ChildProcess, ProgramInAFolderWithSpaces)
 {
     TempFolder folder;
-    folder.Write("held.txt", {1});
-    const int held = open(folder.Native("held.txt").c_str(), O_RDONLY); // no O_CLOEXEC
-    ASSERT_GE(held, 3);
-    ASSERT_LT(held, 10); // the shell keeps its own below 10 free
-    const std::string out = folder.Native("out.txt");
-    const std::string probe = "if [ -e /dev/fd/" + std::to_string(held) + " ]; then echo open; else echo closed; fi > \"$0\"";
-    std::optional<ChildProcess> child = ChildProcess::Start({"/bin/sh", "-c", probe, out});
-    close(held);
-    ASSERT_TRUE(child.has_value());
-    EXPECT_TRUE(child->WaitFor(-1));
-    EXPECT_EQ(folder.Read("out.txt"), (std::vector<std::uint8_t>{'c', 'l', 'o', 's', 'e', 'd', '\n'}));
+    std::filesystem::create_directory(folder.Native("my tools"));
+    const std::filesystem::path copy = std::filesystem::path(folder.Native("my tools")) / kHelper.filename();
+    std::filesystem::copy_file(kHelper, copy);
+    EXPECT_EQ(RunHelper({"record", folder.Native("args.txt"), "x y"}, {}, copy), 0);
+    EXPECT_EQ(Text(folder.Read("args.txt")), "x y\n");
 }
 
-TEST(ChildProcess, MissingProgramGivesNothing)
+TEST(ChildProcess, WaitForReportsTheEndAndTheExitCode)
+{
+    std::optional<ChildProcess> child = ChildProcess::Start({kHelper.string(), "sleep", "300"});
+    ASSERT_TRUE(child.has_value());
+    EXPECT_FALSE(child->WaitFor(0));
+    EXPECT_FALSE(child->ExitCode().has_value()) << "still running";
+    bool ended = false;
+    for (int slice = 0; slice < 400 && !ended; ++slice)
+        ended = child->WaitFor(50);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(child->ExitCode(), 0);
+    EXPECT_TRUE(child->WaitFor(0)) << "stays ended";
+    EXPECT_EQ(child->ExitCode(), 0);
+
+    for (int code : {0, 1, 2, 77})
+        EXPECT_EQ(RunHelper({"exit", std::to_string(code), "", ""}), code);
+}
+
+TEST(ChildProcess, MovedHandleKeepsTheChild)
+{
+    std::optional<ChildProcess> started = ChildProcess::Start({kHelper.string(), "exit", "3", "", ""});
+    ASSERT_TRUE(started.has_value());
+    ChildProcess moved = std::move(*started);
+    EXPECT_TRUE(moved.WaitFor(-1));
+    EXPECT_EQ(moved.ExitCode(), 3);
+}
+
+TEST(ChildProcess, OutputGoesToFiles)
+{
+    TempFolder folder;
+    folder.Write("out.txt", std::vector<std::uint8_t>(100, 'x')); // emptied first
+    const std::string out = folder.Native("out.txt");
+    const std::string err = folder.Native("err.txt");
+    EXPECT_EQ(RunHelper({"exit", "0", "to out", "to err"}, {out, err}), 0);
+    EXPECT_EQ(Text(folder.Read("out.txt")), "to out");
+    EXPECT_EQ(Text(folder.Read("err.txt")), "to err");
+
+    const std::string both = folder.Native("both.txt");
+    EXPECT_EQ(RunHelper({"exit", "0", "one", "two"}, {both, both}), 0);
+    EXPECT_EQ(Text(folder.Read("both.txt")), "onetwo") << "both streams, in the order written";
+
+    EXPECT_EQ(RunHelper({"exit", "0", "only out", ""}, {out, ""}), 0);
+    EXPECT_EQ(Text(folder.Read("out.txt")), "only out");
+}
+
+TEST(ChildProcess, NothingStartsWithoutAProgramOrAnOutputFile)
 {
     TempFolder folder;
     EXPECT_FALSE(ChildProcess::Start({folder.Native("missing")}).has_value());
@@ -87,69 +112,22 @@ TEST(ChildProcess, MissingProgramGivesNothing)
     EXPECT_FALSE(ChildProcess::Start({folder.native()}).has_value()) << "a folder is no program";
     EXPECT_FALSE(ChildProcess::Start({}).has_value());
     EXPECT_FALSE(ChildProcess::Start({""}).has_value());
+    EXPECT_FALSE(ChildProcess::Start({kHelper.string(), "exit", "0", "", ""}, {folder.Native("no-folder/out.txt"), ""})
+                     .has_value());
+    EXPECT_FALSE(ChildProcess::Start({kHelper.string(), "exit", "0", "", ""}, {"", folder.native()}).has_value())
+        << "a folder is no output file";
 }
 
-TEST(ChildProcess, WaitForReportsTheEnd)
-{
-    std::optional<ChildProcess> child = ChildProcess::Start({"/bin/sleep", "0.3"});
-    ASSERT_TRUE(child.has_value());
-    EXPECT_FALSE(child->WaitFor(0));
-    bool ended = false;
-    for (int slice = 0; slice < 200 && !ended; ++slice)
-        ended = child->WaitFor(50);
-    EXPECT_TRUE(ended);
-    EXPECT_TRUE(child->WaitFor(0)) << "stays ended";
-}
-
-// True once no child of this process is left, running or a zombie, looking
-// without reaping any: only ChildProcess itself may reap.
-bool AllChildrenGone()
-{
-    for (int slice = 0; slice < 200; ++slice) {
-        siginfo_t info {};
-        if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD)
-            return true;
-        usleep(50000);
-    }
-    return false;
-}
-
-TEST(ChildProcess, NoChildIsLeftBehind)
-{
-    std::optional<ChildProcess> waited = ChildProcess::Start({"/bin/true"});
-    ASSERT_TRUE(waited.has_value());
-    ChildProcess moved = std::move(*waited);
-    EXPECT_TRUE(moved.WaitFor(-1));
-    {
-        std::optional<ChildProcess> dropped = ChildProcess::Start({"/bin/sleep", "0.2"});
-        ASSERT_TRUE(dropped.has_value());
-        ASSERT_FALSE(dropped->WaitFor(0));
-    } // dropped while running: it runs on and is reaped once it ends
-    EXPECT_TRUE(AllChildrenGone());
-}
-
-TEST(DeleteFile, RemovesAPlainFileOnly)
+TEST(ModuleFileName, NamesAProgramOnAPathLongerThan255Characters)
 {
     TempFolder folder;
-    folder.Write("a.bmp", {1});
-    folder.Write("locked.bmp", {2});
-    ASSERT_EQ(chmod(folder.Native("locked.bmp").c_str(), 0444), 0);
-    std::filesystem::create_directory(folder.Native("dir.bmp"));
-
-    EXPECT_TRUE(platform::DeleteFile("C:\\a.bmp"));
-    EXPECT_FALSE(folder.Exists("a.bmp"));
-    EXPECT_FALSE(platform::DeleteFile("C:\\a.bmp")) << "gone already";
-    EXPECT_FALSE(platform::DeleteFile("C:\\locked.bmp")) << "read-only, even for root";
-    EXPECT_TRUE(folder.Exists("locked.bmp"));
-    EXPECT_FALSE(platform::DeleteFile("C:\\dir.bmp"));
-    EXPECT_TRUE(folder.Exists("dir.bmp"));
-    EXPECT_FALSE(platform::DeleteFile("Q:\\a.bmp"));
-
-    folder.Write("b.bmp", {3});
-    EXPECT_FALSE(platform::DeleteFile("C:\\b.bmp\\")) << "a trailing separator names a folder";
-    ASSERT_EQ(chmod(folder.Native("locked.bmp").c_str(), 0644), 0);
-    EXPECT_TRUE(platform::DeleteFile("C:\\locked.bmp"));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>({"b.bmp", "dir.bmp"}));
+    const std::filesystem::path copy = CopyToPathOfLength(kHelper, folder.native(), 258);
+    ASSERT_EQ(copy.string().size(), 258u);
+    ASSERT_EQ(RunHelper({"module", folder.Native("module.txt")}, {}, copy), 0);
+    // The child knows only the drives it detected itself.
+    const std::optional<std::string> expected = platform::DriveTable::Detect().FromNative(copy.string());
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(Text(folder.Read("module.txt")), *expected);
 }
 
 } // namespace

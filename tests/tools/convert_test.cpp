@@ -1,20 +1,23 @@
 // The batch converter, run as a separate program on scratch folders.
 
+#include "platform/process.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kConverter = QUILLMARSH_CONVERT;
-const fs::path kSamples = QUILLMARSH_SAMPLES;
+// Resolved before any test changes folder: in a cross build the paths are the
+// build machine's, which wine reads relative to the current drive.
+const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
+const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 
 struct RunResult {
     int status;
@@ -22,14 +25,7 @@ struct RunResult {
     std::string err;
 };
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
+// Text mode: a Windows program ends its lines with CR LF.
 std::string Slurp(const fs::path& path)
 {
     std::ifstream in(path);
@@ -38,14 +34,25 @@ std::string Slurp(const fs::path& path)
     return text.str();
 }
 
+// Runs the converter in the scratch folder, as a user would from a shell there.
 RunResult Convert(const TempFolder& folder, const std::vector<std::string>& args, const fs::path& program = kConverter)
 {
-    std::string command = "cd " + Quoted(folder.native()) + " && " + Quoted(program.string());
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " >" + Quoted(folder.Native(".out")) + " 2>" + Quoted(folder.Native(".err")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
+    std::vector<std::string> arguments{program.string()};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.native());
+    std::optional<platform::ChildProcess> child =
+        platform::ChildProcess::Start(arguments, {folder.Native(".out"), folder.Native(".err")});
+    fs::current_path(previous);
+    if (!child || !child->WaitFor(-1))
+        return {-1, "", "not run"};
+    return {child->ExitCode().value_or(-1), Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
+}
+
+// An output line: the folder as given, then the file name, joined the system's way.
+std::string Written(const std::string& folder, const std::string& name)
+{
+    return (fs::path(folder) / name).string() + "\n";
 }
 
 std::vector<std::string> Samples()
@@ -76,7 +83,7 @@ TEST_F(ConverterTest, EverySampleRoundTripsByteForByte)
     std::string expectedOut;
     for (const std::string& name : Samples()) {
         args.push_back("tex/" + name);
-        expectedOut += "bmp/" + name + ".BMP\n";
+        expectedOut += Written("bmp", name + ".BMP");
     }
     const RunResult toBmp = Convert(folder, args);
     EXPECT_EQ(toBmp.status, 0) << toBmp.err;
@@ -99,13 +106,13 @@ TEST_F(ConverterTest, AFailingFileIsReportedAndTheOthersConverted)
     folder.Write("bmp/odd.BMP", {'X', 'Y', 1, 2, 3});
     const RunResult run = Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf", "tex/missing.xaf", "tex/wing_top.xaf"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "bmp/tail.xaf.BMP\nbmp/wing_top.xaf.BMP\n");
+    EXPECT_EQ(run.out, Written("bmp", "tail.xaf.BMP") + Written("bmp", "wing_top.xaf.BMP"));
     EXPECT_EQ(run.err, "tex/missing.xaf: Error Creating Texture File (P1)\n"
                        "tex/missing.xaf: Error Reading Texture File (P3)\n");
 
     const RunResult back = Convert(folder, {"to-texture", "--out", "back", "bmp/odd.BMP", "bmp/tail.xaf.BMP"});
     EXPECT_EQ(back.status, 1);
-    EXPECT_EQ(back.out, "back/tail.xaf\n");
+    EXPECT_EQ(back.out, Written("back", "tail.xaf"));
     EXPECT_EQ(back.err, "bmp/odd.BMP: Error! Wrong BMP type file! (P11)\n");
 }
 
@@ -145,20 +152,20 @@ TEST_F(ConverterTest, UsageErrorsExitWithTwo)
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
 
-TEST_F(ConverterTest, FindsItsPaletteBesideItselfOnAVeryLongPath)
+TEST_F(ConverterTest, FindsItsPaletteBesideItselfOnAPathLongerThan255Characters)
 {
-    fs::path deep = folder.native();
-    while (deep.string().size() < 300)
-        deep /= "a-rather-long-folder-name";
-    fs::create_directories(deep);
-    fs::copy_file(kConverter, deep / "quillmarsh-convert");
-    fs::copy_file(kSamples / "pal.bin", deep / "pal.bin");
+    const fs::path copy = CopyToPathOfLength(kConverter, folder.native(), 258);
+    ASSERT_EQ(copy.string().size(), 258u);
+    std::vector<std::uint8_t> palette(1024);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<std::uint8_t>(i * 3);
+    std::ofstream(copy.parent_path() / "pal.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(palette.data()), static_cast<std::streamsize>(palette.size()));
 
-    const RunResult run = Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf"}, deep / "quillmarsh-convert");
+    const RunResult run = Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf"}, copy);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::uint8_t> bitmap = folder.Read("bmp/tail.xaf.BMP");
     ASSERT_EQ(bitmap.size(), 66614u);
-    const std::vector<std::uint8_t> palette = folder.Read(fs::relative(deep / "pal.bin", folder.native()).string());
     EXPECT_EQ(std::vector<std::uint8_t>(bitmap.begin() + 54, bitmap.begin() + 1078), palette);
 }
 

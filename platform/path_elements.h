@@ -1,0 +1,17 @@
+#pragma once
+
+// Shared by the native sides of drives.h, for the platform layer's own use.
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The names in `path`, split on runs of separators of either kind, with "."
+// dropped and ".." taking back the name before it, never climbing above the
+// first element.
+std::vector<std::string_view> NormalisedElements(std::string_view path);
+
+} // namespace platform

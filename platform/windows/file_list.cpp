@@ -1,0 +1,84 @@
+#include "platform/file_list.h"
+
+#include "platform/drives.h"
+#include "platform/wildcard.h"
+#include "platform/windows/win32.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+enum class EntryKind { File, Folder };
+
+bool IsFolder(const std::string& native)
+{
+    const DWORD attributes = GetFileAttributesA(native.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Wanted(const WIN32_FIND_DATAA& found, std::string_view pattern, EntryKind kind)
+{
+    const std::string_view name = found.cFileName;
+    // A '?' cannot be in a Windows name: it stands for a character the ANSI code
+    // page lacks, and such a name could not be opened through it.
+    if (name.empty() || name.front() == '.' || name.find('?') != std::string_view::npos)
+        return false;
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        return false;
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Every name is fetched and matched here, never by FindFirstFile's own
+    // pattern, which would also match the short 8.3 names.
+    return folder == (kind == EntryKind::Folder) && MatchesWildcard(name, pattern);
+}
+
+std::optional<std::vector<std::string>> List(std::string_view folder, std::string_view pattern, EntryKind kind)
+{
+    const std::optional<std::string> native = Drives().ToNative(folder);
+    if (!native || !IsFolder(*native))
+        return std::nullopt;
+    std::string query = *native;
+    if (query.back() != '\\')
+        query += '\\';
+    query += '*';
+
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(query.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        // An empty drive root has not even "." and "..".
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return names;
+        return std::nullopt;
+    }
+    do {
+        if (Wanted(found, pattern, kind))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    if (!complete)
+        return std::nullopt;
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return ListsBefore(a, b); });
+    return names;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern)
+{
+    return List(folder, pattern, EntryKind::File);
+}
+
+std::optional<std::vector<std::string>> ListFolders(std::string_view folder)
+{
+    return List(folder, "*", EntryKind::Folder);
+}
+
+bool FolderExists(std::string_view folder)
+{
+    const std::optional<std::string> native = Drives().ToNative(folder);
+    return native && IsFolder(*native);
+}
+
+} // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/process.h"
+
+#include "platform/windows/win32.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using win32::FromHandle;
+using win32::ToHandle;
+
+// The longest command line CreateProcess takes, its terminating zero included.
+constexpr std::size_t kMaxCommandLine = 32767;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+// An inheritable handle on a new, empty output file.
+OwnedHandle CreateOutput(const std::string& path)
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return OwnedHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
+// An inheritable copy of one of our own standard handles; none when we have none.
+OwnedHandle ShareStandard(DWORD which)
+{
+    HANDLE ours = GetStdHandle(which);
+    HANDLE copy = nullptr;
+    if (ours == nullptr || ours == INVALID_HANDLE_VALUE
+        || !DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return OwnedHandle(copy);
+}
+
+// The standard handles of a child whose output goes to files.
+struct Streams {
+    OwnedHandle input, output, error;
+};
+
+std::optional<Streams> StreamsFor(const ChildOutput& output)
+{
+    Streams streams;
+    streams.input = ShareStandard(STD_INPUT_HANDLE);
+    if (output.standardOutput.empty())
+        streams.output = ShareStandard(STD_OUTPUT_HANDLE);
+    else if (!(streams.output = CreateOutput(output.standardOutput)))
+        return std::nullopt;
+    if (output.standardError.empty())
+        streams.error = ShareStandard(STD_ERROR_HANDLE);
+    else if (output.standardError != output.standardOutput && !(streams.error = CreateOutput(output.standardError)))
+        return std::nullopt;
+    return streams;
+}
+
+// Starts the child; with `streams`, it inherits those handles and no others.
+bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& started)
+{
+    const DWORD priority = GetPriorityClass(GetCurrentProcess());
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = sizeof(STARTUPINFOA);
+    if (!streams) {
+        // Nothing of ours is inherited: a child that outlives us holds none of our files open.
+        return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, priority, nullptr, nullptr,
+            &startup.StartupInfo, &started);
+    }
+
+    HANDLE error = streams->error ? streams->error.get() : streams->output.get();
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = streams->input.get();
+    startup.StartupInfo.hStdOutput = streams->output.get();
+    startup.StartupInfo.hStdError = error;
+    // Inheriting is all or nothing unless a handle list narrows it to these;
+    // the output handle is never null here, so the list is never empty.
+    std::vector<HANDLE> inherited;
+    for (HANDLE handle : {streams->input.get(), streams->output.get(), error}) {
+        if (handle && std::find(inherited.begin(), inherited.end(), handle) == inherited.end())
+            inherited.push_back(handle);
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<unsigned char> storage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size))
+        return false;
+    bool created = false;
+    if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+            inherited.size() * sizeof(HANDLE), nullptr, nullptr)) {
+        startup.StartupInfo.cb = sizeof(STARTUPINFOEXA);
+        startup.lpAttributeList = attributes;
+        created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+            priority | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &started);
+    }
+    DeleteProcThreadAttributeList(attributes);
+    return created;
+}
+
+} // namespace
+
+std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& nativeArguments, const ChildOutput& output)
+{
+    if (nativeArguments.empty() || nativeArguments.front().empty())
+        return std::nullopt;
+    std::string commandLine = JoinCommandLine(nativeArguments);
+    if (commandLine.empty() || commandLine.size() >= kMaxCommandLine)
+        return std::nullopt;
+
+    std::optional<Streams> streams;
+    if (!output.standardOutput.empty() || !output.standardError.empty()) {
+        streams = StreamsFor(output);
+        if (!streams)
+            return std::nullopt;
+    }
+    PROCESS_INFORMATION started{};
+    if (!Create(commandLine, streams ? &*streams : nullptr, started))
+        return std::nullopt;
+    CloseHandle(started.hThread);
+    return ChildProcess(FromHandle(started.hProcess));
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : m_process(std::exchange(other.m_process, -1))
+    , m_exitCode(std::exchange(other.m_exitCode, std::nullopt))
+{
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_process = std::exchange(other.m_process, -1);
+        m_exitCode = std::exchange(other.m_exitCode, std::nullopt);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess()
+{
+    Release();
+}
+
+bool ChildProcess::WaitFor(int milliseconds)
+{
+    if (m_process == -1)
+        return true;
+    HANDLE process = ToHandle(m_process);
+    const DWORD timeout = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
+    if (WaitForSingleObject(process, timeout) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    if (GetExitCodeProcess(process, &code))
+        m_exitCode = static_cast<int>(code);
+    Release();
+    return true;
+}
+
+void ChildProcess::Release()
+{
+    // Windows keeps no zombie: closing our handle is all that a running child needs.
+    if (m_process != -1)
+        CloseHandle(ToHandle(std::exchange(m_process, -1)));
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, the platform layer, the batch converter and their
+# tests for Windows with Debian's mingw-w64: 64-bit, run under wine64, and
+# 32-bit, where compiling is the check (no 32-bit wine here). Installs the
+# toolchain and wine when missing; safe to run again.
+#
+# Exit status 77: the toolchain could not be installed, so nothing was tested.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "Windows toolchain and wine"
+packages=(cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    if ! { "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q \
+            && "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"; }; then
+        echo "NOTE: apt-get could not install ${missing[*]}; the Windows build and tests were skipped." >&2
+        exit 77
+    fi
+fi
+# Debian's wine64 package keeps its programs out of PATH.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# Debian's wineserver wrapper pins -p0; the server itself takes -p for a whole run.
+wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
+
+configure() { # build folder, toolchain file
+    cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DCMAKE_BUILD_TYPE=Release \
+        -DQUILLMARSH_GUI=OFF -DQUILLMARSH_BENCH=OFF -DQUILLMARSH_FUZZ=OFF -DQUILLMARSH_SANITIZE=OFF >/dev/null
+}
+
+step "Build for 64-bit Windows"
+started=$SECONDS
+configure build-win64 mingw-w64-x86_64.cmake
+cmake --build build-win64 -j"$jobs"
+echo "64-bit build: $((SECONDS - started)) s"
+
+step "Build for 32-bit Windows"
+started=$SECONDS
+configure build-win32 mingw-w64-i686.cmake
+cmake --build build-win32 -j"$jobs"
+echo "32-bit build: $((SECONDS - started)) s"
+
+step "Test under wine64"
+# A prefix of our own, so that no other wine set-up is touched; no Mono or
+# Gecko is needed, so wine is not asked to install them.
+export WINEPREFIX="$PWD/build-win64/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+started=$SECONDS
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wineserver" -w # the set-up's own server lingers a moment
+    echo "wine prefix made: $((SECONDS - started)) s"
+fi
+# One server for the whole run rather than one per test program, stopped at
+# the end. Wine's own services start now, away from CTest's output pipes:
+# started by a test, they would hold those open and CTest would wait forever.
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" wineboot </dev/null >/dev/null 2>&1
+started=$SECONDS
+ctest --test-dir build-win64 --output-on-failure -j"$jobs"
+echo "Tests under wine: $((SECONDS - started)) s"
