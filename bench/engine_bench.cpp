@@ -50,9 +50,9 @@ public:
     ImageSurface quickView{kTextureSide, kTextureSide}; // the main window's quick view size
 };
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed)
+std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned stream)
 {
-    std::mt19937 generator(seed);
+    std::mt19937 generator(stream);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<std::uint8_t> bytes(count);
     std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(byte(generator)); });

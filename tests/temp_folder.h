@@ -22,8 +22,8 @@ public:
     TempFolder()
     {
         const std::filesystem::path base = std::filesystem::temp_directory_path();
-        std::random_device seed;
-        std::mt19937_64 random(seed());
+        std::random_device entropy;
+        std::mt19937_64 random(entropy());
         for (int attempt = 0; attempt < 100 && m_native.empty(); ++attempt) {
             const std::filesystem::path candidate = base / ("quillmarsh-test-" + std::to_string(random() % 1000000000));
             if (std::filesystem::create_directory(candidate))

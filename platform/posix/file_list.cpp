@@ -1,9 +1,9 @@
-#include "platform/file_list.h"
+#include "platform/list_entries.h"
 
 #include "platform/drives.h"
+#include "platform/file_list.h"
 #include "platform/wildcard.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,6 @@
 namespace platform {
 
 namespace {
-
-enum class EntryKind { File, Folder };
 
 bool IsKind(DIR* dir, const dirent* entry, EntryKind kind)
 {
@@ -25,7 +23,9 @@ bool IsKind(DIR* dir, const dirent* entry, EntryKind kind)
     return kind == EntryKind::File ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
 }
 
-std::optional<std::vector<std::string>> List(std::string_view folder, std::string_view pattern, EntryKind kind)
+} // namespace
+
+std::optional<std::vector<std::string>> ListEntries(std::string_view folder, std::string_view pattern, EntryKind kind)
 {
     const std::optional<std::string> native = Drives().ToNative(folder);
     if (!native)
@@ -43,20 +43,7 @@ std::optional<std::vector<std::string>> List(std::string_view folder, std::strin
             names.emplace_back(name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return ListsBefore(a, b); });
     return names;
-}
-
-} // namespace
-
-std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern)
-{
-    return List(folder, pattern, EntryKind::File);
-}
-
-std::optional<std::vector<std::string>> ListFolders(std::string_view folder)
-{
-    return List(folder, "*", EntryKind::Folder);
 }
 
 bool FolderExists(std::string_view folder)

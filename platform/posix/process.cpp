@@ -90,27 +90,6 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
     return ChildProcess(pid);
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : m_process(std::exchange(other.m_process, -1))
-    , m_exitCode(std::exchange(other.m_exitCode, std::nullopt))
-{
-}
-
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_process = std::exchange(other.m_process, -1);
-        m_exitCode = std::exchange(other.m_exitCode, std::nullopt);
-    }
-    return *this;
-}
-
-ChildProcess::~ChildProcess()
-{
-    Release();
-}
-
 bool ChildProcess::WaitFor(int milliseconds)
 {
     using namespace std::chrono;

@@ -1,15 +1,13 @@
-#include "platform/file_list.h"
+#include "platform/list_entries.h"
 
 #include "platform/drives.h"
+#include "platform/file_list.h"
 #include "platform/wildcard.h"
 #include "platform/windows/win32.h"
 
-#include <algorithm>
 
 namespace platform {
 namespace {
-
-enum class EntryKind { File, Folder };
 
 bool IsFolder(const std::string& native)
 {
@@ -32,7 +30,9 @@ bool Wanted(const WIN32_FIND_DATAA& found, std::string_view pattern, EntryKind k
     return folder == (kind == EntryKind::Folder) && MatchesWildcard(name, pattern);
 }
 
-std::optional<std::vector<std::string>> List(std::string_view folder, std::string_view pattern, EntryKind kind)
+} // namespace
+
+std::optional<std::vector<std::string>> ListEntries(std::string_view folder, std::string_view pattern, EntryKind kind)
 {
     const std::optional<std::string> native = Drives().ToNative(folder);
     if (!native || !IsFolder(*native))
@@ -59,20 +59,7 @@ std::optional<std::vector<std::string>> List(std::string_view folder, std::strin
     FindClose(search);
     if (!complete)
         return std::nullopt;
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return ListsBefore(a, b); });
     return names;
-}
-
-} // namespace
-
-std::optional<std::vector<std::string>> ListFiles(std::string_view folder, std::string_view pattern)
-{
-    return List(folder, pattern, EntryKind::File);
-}
-
-std::optional<std::vector<std::string>> ListFolders(std::string_view folder)
-{
-    return List(folder, "*", EntryKind::Folder);
 }
 
 bool FolderExists(std::string_view folder)
