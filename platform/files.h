@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,8 +61,16 @@ public:
     bool IsFile(std::string_view path) const;
 
 private:
+    // One read of the system's, of up to `into.size()` bytes: 0 at the end, nothing on an error.
+    std::optional<std::size_t> ReadOnce(std::span<std::uint8_t> into);
+
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t m_handle = kNoHandle; // a descriptor on POSIX, a HANDLE on Windows
+    // Small reads are served from a block read ahead, so that a header read
+    // field by field costs one system call, not one per field.
+    std::unique_ptr<std::uint8_t[]> m_ahead;
+    std::size_t m_aheadBegin = 0;
+    std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
     std::string m_tempPath;   // set for a replacing handle only
     std::string m_targetPath;

@@ -90,27 +90,15 @@ File File::OpenForReplacing(std::string_view path)
     return file;
 }
 
-bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)
+std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
-    std::size_t total = 0;
-    if (obtained)
-        *obtained = 0;
-    if (!IsOpen())
-        return false;
-    while (total < into.size()) {
-        const ssize_t got = read(Fd(m_handle), into.data() + total, into.size() - total);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-        if (obtained)
-            *obtained = total;
+    for (;;) {
+        const ssize_t got = read(Fd(m_handle), into.data(), into.size());
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
     }
-    return true;
 }
 
 bool File::Write(std::span<const std::uint8_t> bytes)

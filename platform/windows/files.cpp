@@ -121,25 +121,13 @@ File File::OpenForReplacing(std::string_view path)
     return file;
 }
 
-bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)
+std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
-    std::size_t total = 0;
-    if (obtained)
-        *obtained = 0;
-    if (!IsOpen())
-        return false;
-    while (total < into.size()) {
-        const DWORD wanted = static_cast<DWORD>(std::min(into.size() - total, kMaxPiece));
-        DWORD got = 0;
-        if (!ReadFile(ToHandle(m_handle), into.data() + total, wanted, &got, nullptr))
-            return false;
-        if (got == 0)
-            break;
-        total += got;
-        if (obtained)
-            *obtained = total;
-    }
-    return true;
+    const DWORD wanted = static_cast<DWORD>(std::min(into.size(), kMaxPiece));
+    DWORD got = 0;
+    if (!ReadFile(ToHandle(m_handle), into.data(), wanted, &got, nullptr))
+        return std::nullopt;
+    return got;
 }
 
 bool File::Write(std::span<const std::uint8_t> bytes)
