@@ -155,30 +155,19 @@ bool SetUp(benchmark::State& state, const Fixture& fixture)
     return false;
 }
 
-void TextureToBmpConvert(benchmark::State& state)
+// A conversion of one file, timed while it replaces its own earlier output.
+template<auto Convert, std::string Fixture::*Source>
+void ConvertReplacing(benchmark::State& state)
 {
     Fixture fixture;
     if (!SetUp(state, fixture))
         return;
     CountingHost host;
     const EngineContext context{false, fixture.palette};
-    // Made once untimed, so that every timed call replaces an existing bitmap.
-    TextureToBmp(fixture.texture, fixture.out, context, host);
+    // Made once untimed, so that every timed call replaces an existing file.
+    Convert(fixture.*Source, fixture.out, context, host);
     for (auto _ : state)
-        TextureToBmp(fixture.texture, fixture.out, context, host);
-    Check(state, host, state.iterations() + 1);
-}
-
-void BmpToTextureConvert(benchmark::State& state)
-{
-    Fixture fixture;
-    if (!SetUp(state, fixture))
-        return;
-    CountingHost host;
-    const EngineContext context{false, fixture.palette};
-    BmpToTexture(fixture.bitmap, fixture.out, context, host);
-    for (auto _ : state)
-        BmpToTexture(fixture.bitmap, fixture.out, context, host);
+        Convert(fixture.*Source, fixture.out, context, host);
     Check(state, host, state.iterations() + 1);
 }
 
@@ -255,8 +244,8 @@ void StretchDIBits256To160(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(TextureToBmpConvert)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BmpToTextureConvert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConvertReplacing<TextureToBmp, &Fixture::texture>)->Name("TextureToBmpConvert")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConvertReplacing<BmpToTexture, &Fixture::bitmap>)->Name("BmpToTextureConvert")->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextureToBmpPreview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawTexture160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawTwelvePreviewBoxes)->Unit(benchmark::kMicrosecond);

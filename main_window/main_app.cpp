@@ -154,11 +154,11 @@ void MainApp::Load()
 {
     SharedValues& shared = Shared();
     canvas().SetAutoRedraw(true);
+    // Setting a pattern re-reads the list.
     File1->SetPattern("*.*af");
     File2->SetPattern("*.bmp");
     btnBMP->setEnabled(false);
     btnAF->setEnabled(false);
-    File1->Refresh();
     m_splashTicks = 0;
     shared.AppFolder = FolderOf(m_services.ProgramPath());
 

@@ -75,12 +75,12 @@ void MainApp::OnDrive1Change()
     OpenDrive(*Drive1, *Dir1);
 }
 
+// Setting a file list's folder already re-reads it, so no second re-read follows.
 void MainApp::OnDir1Change()
 {
     File1->SetPath(Dir1->Path());
     OnFile1PathChange();
     btnBMP->setEnabled(false);
-    File1->Refresh();
 }
 
 void MainApp::OnFile1PathChange()
@@ -115,7 +115,6 @@ void MainApp::OnDir2Change()
 {
     File2->SetPath(Dir2->Path());
     btnAF->setEnabled(false);
-    File2->Refresh();
 }
 
 void MainApp::OnFile2GotFocus()

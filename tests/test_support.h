@@ -6,8 +6,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+// `count` bytes of one value: file contents that show which write they came from.
+inline std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value)
+{
+    return std::vector<std::uint8_t>(count, value);
+}
 
 // True while this process holds the file open (on Windows: while any process
 // holds it open without sharing it for reading).

@@ -150,13 +150,15 @@ visible_windows() {
 # title the application name ("quillmarsh") as _NET_WM_NAME. So the main
 # window is told by its exact, case-sensitive title, the splash by its size
 # and by not carrying that title.
-main_window_in() {
+# The line of the window with exactly this title: "id size x y name".
+window_titled() { # title windows
     local id size x y name
     while read -r id size x y name; do
-        [[ $name == "$MAIN_TITLE" ]] && { echo "$id $size $x $y $name"; return; }
-    done <<<"$1"
+        [[ $name == "$1" ]] && { echo "$id $size $x $y $name"; return; }
+    done <<<"$2"
     return 0
 }
+main_window_in() { window_titled "$MAIN_TITLE" "$1"; }
 splash_in() {
     local id size x y name
     while read -r id size x y name; do

@@ -102,13 +102,7 @@ preview_probe() { # screenshot mode
     "$PY" "$STATE_DIR/preview.py" "$1" "$2" "$APP_DIR/pal.bin" "${TEXTURES[@]/#/$SAMPLES/}"
 }
 
-preview_in() {
-    local id size x y name
-    while read -r id size x y name; do
-        [[ $name == "$PREVIEW_TITLE" ]] && { echo "$id $size $x $y"; return; }
-    done <<<"$1"
-    return 0
-}
+preview_in() { window_titled "$PREVIEW_TITLE" "$1"; }
 
 # The pop-up menu opens with its corner at the pointer; a tooltip would not.
 menu_in() { # windows x y

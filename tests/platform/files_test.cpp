@@ -9,11 +9,6 @@ using platform::File;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value)
-{
-    return std::vector<std::uint8_t>(count, value);
-}
-
 TEST(FileReading, TakesExistingPlainFilesOnly)
 {
     TempFolder folder;

@@ -4,6 +4,7 @@
 #include "platform/file_list.h"
 #include "platform/files.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,11 +12,6 @@
 using platform::File;
 
 namespace {
-
-std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value)
-{
-    return std::vector<std::uint8_t>(count, value);
-}
 
 TEST(FileReading, APipeIsNoFileAndDoesNotHang)
 {
