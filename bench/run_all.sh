@@ -26,6 +26,10 @@ readonly TIME=/usr/bin/time
 readonly TITLE=Quillmarsh POLL=0.005
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=../scripts/require.sh
+source "$repo/scripts/require.sh"
+require Xvfb=xvfb xdotool=xdotool /usr/bin/convert=imagemagick /usr/bin/mogrify=imagemagick \
+    /usr/bin/time=time strace=strace python3:PIL=python3-pil
 here=$repo/bench
 bin=$(cd "${1:-$repo/build/bin}" && pwd)
 convert=$bin/quillmarsh-convert
@@ -68,11 +72,6 @@ check_tools() {
         [[ -x $tool ]] || die "missing $tool: build first"
     done
     [[ -f $bin/pal.bin ]] || die "no pal.bin in $bin"
-    for tool in "$PY" "$MAGICK" "$MOGRIFY" Xvfb xdotool; do
-        command -v "$tool" >/dev/null || die "missing $tool"
-    done
-    [[ -x $TIME ]] || die "missing $TIME (Debian: apt-get install time)"
-    "$PY" -c 'import PIL' 2>/dev/null || die "$PY cannot import PIL"
     grep -q ImageMagick <<<"$("$MAGICK" -version)" || die "$MAGICK is not ImageMagick"
 }
 
@@ -238,7 +237,6 @@ time_direction() { # direction
 # one more run each, and the calls whose counts per file differ between them.
 count_calls() { # direction
     local direction=$1 tool out
-    command -v strace >/dev/null || return 0
     for tool in converter floor; do
         out=$WORK/out/strace && rm -rf "$out" && mkdir -p "$out"
         local program=$convert options=(--palette "$WORK/pal.bin") inputs=("${textures[@]}")

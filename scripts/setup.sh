@@ -4,12 +4,15 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config dpkg dpkg-dev   # the Debian package: dpkg-deb, dpkg-shlibdeps
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev   # libFuzzer and the sanitizer runtimes
     qt6-base-dev fonts-dejavu-core
-    xvfb xauth xdotool xclip x11-apps imagemagick   # end-to-end tests of the real program
-    python3
+    # end-to-end tests of the real program: a virtual display, real input, a
+    # window manager, the clipboard, screenshots and the pictures' pixels
+    xvfb xauth xdotool openbox xclip x11-apps x11-utils imagemagick python3 python3-pil
+    lintian   # checks the Debian package
+    strace time python3-matplotlib   # benchmarks: system-call counts, peak memory, plots
 )
 
 missing=()

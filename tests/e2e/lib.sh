@@ -12,6 +12,8 @@ readonly POLL=0.1
 readonly PY=/usr/bin/python3 # the one with PIL
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
+# shellcheck source=../../scripts/require.sh
+source "$E2E_DIR/../../scripts/require.sh"
 SAMPLES=$(cd "$E2E_DIR/../../samples" && pwd -P)
 TEMP_DIRS=()
 XVFB_PID=
@@ -49,6 +51,8 @@ e2e_init() {
         echo "usage: $0 <folder holding quillmarsh and pal.bin>" >&2
         exit 2
     fi
+    require Xvfb=xvfb xdotool=xdotool xprop=x11-utils /usr/bin/import=imagemagick \
+        /usr/bin/convert=imagemagick xclip=xclip python3:PIL=python3-pil
     BIN=$(cd "$1" && pwd -P)
     trap cleanup EXIT
     temp_dir APP_DIR

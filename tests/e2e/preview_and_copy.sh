@@ -19,7 +19,6 @@ readonly FILE2_X=222 FILE2_EDGE=157 ROW_TOP=12 ROW_HEIGHT=17
 readonly FREE_X=100 FREE_Y=400 # preview surface below the boxes, above the button
 
 e2e_init "$@"
-command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
 temp_dir TEX_DIR
 temp_dir BMP_DIR
 cp "$SAMPLES"/*.xaf "$TEX_DIR/"

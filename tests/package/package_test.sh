@@ -8,6 +8,9 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: package_test.sh BUILD_FOLDER}" && pwd)
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../../scripts/require.sh
+source "$repo/scripts/require.sh"
+require cpack=cmake dpkg-deb=dpkg dpkg-shlibdeps=dpkg-dev
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
