@@ -4,13 +4,16 @@
 #include "engine/bmp_to_texture.h"
 #include "engine/formats.h"
 #include "engine/path_helpers.h"
+#include "engine/remap_conversion.h"
 #include "engine/texture_to_bmp.h"
+#include "picture_import/picture_decoder.h"
 #include "platform/drives.h"
 #include "tools/convert/console_host.h"
 
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +23,15 @@ namespace {
 constexpr char kUsage[] =
     "usage: quillmarsh-convert to-bmp [--palette FILE] --out FOLDER TEXTURE...\n"
     "       quillmarsh-convert to-texture --out FOLDER BITMAP...\n"
+    "       quillmarsh-convert to-texture --remap [--palette FILE] --out FOLDER PICTURE...\n"
     "       quillmarsh-convert --help\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
     "            palette (default: pal.bin next to this program)\n"
     "to-texture  writes FOLDER/<bitmap name up to its second dot> for each bitmap:\n"
     "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP\n"
+    "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
+    "            index of its colour, or of the nearest colour (counted in a warning)\n"
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error.\n";
@@ -50,6 +56,7 @@ struct Arguments {
     enum class Command { ToBmp, ToTexture } command;
     std::string out;
     std::optional<std::string> palette;
+    bool remap = false;
     std::vector<std::string> inputs;
 };
 
@@ -81,15 +88,17 @@ int main(int argc, char** argv)
         } else if (!optionsDone && (arg == "--out" || arg == "--palette")) {
             if (i + 1 >= argc)
                 return UsageError(arg + " needs a value");
-            if (arg == "--palette" && args.command != Arguments::Command::ToBmp)
-                return UsageError("--palette belongs to to-bmp");
             (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
+        } else if (!optionsDone && arg == "--remap" && args.command == Arguments::Command::ToTexture) {
+            args.remap = true;
         } else if (!optionsDone && arg.starts_with("--")) {
             return UsageError("unknown option '" + arg + "'");
         } else {
             args.inputs.push_back(arg);
         }
     }
+    if (args.palette && args.command == Arguments::Command::ToTexture && !args.remap)
+        return UsageError("--palette belongs to to-bmp and to-texture --remap");
     if (args.out.empty())
         return UsageError("no --out folder given");
     if (args.inputs.empty())
@@ -109,6 +118,17 @@ int main(int argc, char** argv)
         context.PalettePath = FolderOf(ExePath()) + kPaletteFileName;
     }
 
+    std::unique_ptr<PictureDecoder> decoder;
+    std::optional<RemapConversion> remap;
+    if (args.remap) {
+        decoder = MakePictureDecoder();
+        if (!decoder) {
+            std::cerr << "quillmarsh-convert: this build cannot remap colours: it was built without an image library\n";
+            return 2;
+        }
+        remap.emplace(*decoder);
+    }
+
     ConsoleHost host(args.out, std::cout, std::cerr);
     for (const std::string& input : args.inputs) {
         host.BeginInput(input);
@@ -117,9 +137,14 @@ int main(int argc, char** argv)
             host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
             continue;
         }
-        if (args.command == Arguments::Command::ToBmp)
+        if (args.command == Arguments::Command::ToBmp) {
             TextureToBmp(*path, *outFolder, context, host);
-        else
+        } else if (remap) {
+            const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
+            if (outcome.written && outcome.movedPixels > 0)
+                std::cerr << input << ": warning: " << outcome.movedPixels
+                          << " of 65536 pixels had no exact colour in the palette and took the nearest one\n";
+        } else
             BmpToTexture(*path, *outFolder, context, host);
     }
     std::cout.flush();

@@ -1,0 +1,133 @@
+#include "engine/remap.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr Rgb kColourMask = 0xFFFFFF;
+
+std::size_t SlotOf(Rgb colour, std::size_t slots)
+{
+    // Fibonacci hashing: neighbouring colours land far apart.
+    return (static_cast<std::uint32_t>(colour * 2654435761u) >> 20) & (slots - 1);
+}
+
+} // namespace
+
+PaletteMatcher::PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> palette)
+{
+    for (std::size_t i = 0; i < m_colours.size(); ++i) {
+        const std::uint8_t* entry = &palette[4 * i]; // blue, green, red, reserved
+        m_colours[i] = (Rgb{entry[2]} << 16) | (Rgb{entry[1]} << 8) | entry[0];
+    }
+    // Inserted from the highest index down, so that the lowest index of a
+    // colour held at several places is the one found.
+    for (std::size_t i = m_colours.size(); i-- > 0;) {
+        const std::uint32_t key = m_colours[i] | kOccupied;
+        std::size_t slot = SlotOf(m_colours[i], kExactSlots);
+        while (m_exactKeys[slot] != 0 && m_exactKeys[slot] != key)
+            slot = (slot + 1) & (kExactSlots - 1);
+        m_exactKeys[slot] = key;
+        m_exactIndex[slot] = static_cast<std::uint8_t>(i);
+    }
+}
+
+// The "redmean" weighted RGB distance (squared): red and blue weigh more or
+// less depending on how red the pair is, which follows the eye far better
+// than plain RGB distance yet stays integer arithmetic, cheap enough to run
+// for every distinct colour of a photograph. CIE76 in Lab would need a
+// gamma-corrected float conversion per colour for little gain on a palette
+// of painted ramps; neither is perfect, and this one is predictable.
+std::uint32_t PaletteMatcher::Distance(Rgb a, Rgb b)
+{
+    const int r1 = (a >> 16) & 0xFF, g1 = (a >> 8) & 0xFF, b1 = a & 0xFF;
+    const int r2 = (b >> 16) & 0xFF, g2 = (b >> 8) & 0xFF, b2 = b & 0xFF;
+    const int redMean = (r1 + r2) / 2;
+    const int dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
+    // (2 + redMean/256) dr^2 + 4 dg^2 + (2 + (255 - redMean)/256) db^2, times 256.
+    return static_cast<std::uint32_t>((512 + redMean) * dr * dr + 1024 * dg * dg + (767 - redMean) * db * db);
+}
+
+std::uint8_t PaletteMatcher::Nearest(Rgb colour) const
+{
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    std::uint8_t bestIndex = 0;
+    for (std::size_t i = 0; i < m_colours.size(); ++i) {
+        const std::uint32_t distance = Distance(colour, m_colours[i]);
+        if (distance < best) {
+            best = distance;
+            bestIndex = static_cast<std::uint8_t>(i);
+        }
+    }
+    return bestIndex;
+}
+
+std::uint8_t PaletteMatcher::IndexOf(Rgb colour, int preferred, bool& exact)
+{
+    colour &= kColourMask;
+    exact = true;
+    if (preferred >= 0 && preferred < 256 && m_colours[static_cast<std::size_t>(preferred)] == colour)
+        return static_cast<std::uint8_t>(preferred);
+
+    const std::uint32_t key = colour | kOccupied;
+    for (std::size_t slot = SlotOf(colour, kExactSlots); m_exactKeys[slot] != 0; slot = (slot + 1) & (kExactSlots - 1)) {
+        if (m_exactKeys[slot] == key)
+            return m_exactIndex[slot];
+    }
+
+    exact = false;
+    const std::size_t slot = SlotOf(colour, kNearestSlots);
+    if (m_nearestKeys[slot] != key) {
+        m_nearestKeys[slot] = key;
+        m_nearestIndex[slot] = Nearest(colour);
+    }
+    return m_nearestIndex[slot];
+}
+
+std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matcher,
+    std::span<std::uint8_t, kTextureBytes> texture)
+{
+    constexpr std::size_t kSide = kTextureSide;
+    std::size_t moved = 0;
+    if (picture.Indexed()) {
+        // One decision per colour-table entry, then a table lookup per pixel.
+        // Indices past the table (a short table) read as black, as viewers show them.
+        std::array<std::uint8_t, 256> toPalette{};
+        std::array<bool, 256> entryMoved{};
+        for (std::size_t i = 0; i < 256; ++i) {
+            const Rgb colour = i < picture.colourTable.size() ? picture.colourTable[i] : 0;
+            bool exact = true;
+            toPalette[i] = matcher.IndexOf(colour, static_cast<int>(i), exact);
+            entryMoved[i] = !exact;
+        }
+        for (std::size_t row = 0; row < kSide; ++row) {
+            const std::uint8_t* in = &picture.indices[row * kSide];
+            std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
+            for (std::size_t x = 0; x < kSide; ++x) {
+                out[x] = toPalette[in[x]];
+                moved += entryMoved[in[x]];
+            }
+        }
+        return moved;
+    }
+
+    // Neighbouring pixels mostly share a colour: remember the last answer.
+    Rgb lastColour = ~Rgb{0}; // no masked colour
+    std::uint8_t lastIndex = 0;
+    bool lastExact = true;
+    for (std::size_t row = 0; row < kSide; ++row) {
+        const Rgb* in = &picture.rgb[row * kSide];
+        std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const Rgb colour = in[x] & kColourMask;
+            if (colour != lastColour) {
+                lastColour = colour;
+                lastIndex = matcher.IndexOf(colour, -1, lastExact);
+            }
+            out[x] = lastIndex;
+            moved += !lastExact;
+        }
+    }
+    return moved;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Colour remapping: a decoded picture becomes palette indices by colour, not
+// by the picture's own indices. Pure computation, no files.
+//
+// Colours are 0xRRGGBB; any higher byte (alpha) is ignored.
+
+#include "engine/formats.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+using Rgb = std::uint32_t;
+
+// A picture as a decoder hands it over, rows top to bottom as a viewer shows
+// them. Indexed pictures fill `colourTable` and `indices` (one byte per pixel);
+// true-colour pictures fill `rgb` (one colour per pixel) and leave the other two empty.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> colourTable;
+    std::vector<std::uint8_t> indices;
+    std::vector<Rgb> rgb;
+
+    bool Indexed() const { return !colourTable.empty(); }
+};
+
+// Finds palette indices for colours. Exact colours come from a hash table of
+// the palette; other colours from a nearest-colour search whose answers are
+// cached, so a picture with few distinct colours costs few searches.
+class PaletteMatcher {
+public:
+    // `palette`: 256 entries of blue, green, red, reserved (the "pal.bin" layout).
+    explicit PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> palette);
+
+    Rgb ColourAt(std::uint8_t index) const { return m_colours[index]; }
+
+    // The index for `colour`: `preferred` (pass -1 for none) when that entry
+    // holds the colour, else the lowest index holding it; `exact` is then true.
+    // Otherwise the nearest entry, the lowest index among equally near ones,
+    // and `exact` is false.
+    std::uint8_t IndexOf(Rgb colour, int preferred, bool& exact);
+
+    // Distance between two colours, as the nearest-colour search measures it.
+    static std::uint32_t Distance(Rgb a, Rgb b);
+
+private:
+    std::uint8_t Nearest(Rgb colour) const;
+
+    static constexpr std::size_t kExactSlots = 1024;  // 4 x the palette: short probe chains
+    static constexpr std::size_t kNearestSlots = 4096; // direct-mapped; a clash only costs a search
+    static constexpr std::uint32_t kOccupied = 0x1000000;
+
+    std::array<Rgb, 256> m_colours{};
+    std::array<std::uint32_t, kExactSlots> m_exactKeys{};   // colour | kOccupied, 0 when free
+    std::array<std::uint8_t, kExactSlots> m_exactIndex{};
+    std::array<std::uint32_t, kNearestSlots> m_nearestKeys{}; // colour | kOccupied, 0 when free
+    std::array<std::uint8_t, kNearestSlots> m_nearestIndex{};
+};
+
+// Remaps a 256 x 256 picture into `texture`, bottom row first as textures
+// store it. An indexed picture's own index is kept wherever the palette holds
+// the same colour there, so a bitmap written from a texture comes back byte
+// for byte. Returns the number of pixels that took a nearest colour.
+// The picture must be 256 x 256 (the caller refuses anything else).
+std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matcher,
+    std::span<std::uint8_t, kTextureBytes> texture);
