@@ -6,6 +6,7 @@
 
 #include "platform/dib.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ class QuickViewSurface : public DrawingSurface {
 public:
     virtual void SetAutoRedraw(bool on) = 0;
     virtual void Refresh() = 0; // shows the backing image
+    // Blits `bits` at their natural size to the top-left corner of the backing
+    // image. A surface that cannot show every picture of a fast series may
+    // keep only the latest and draw it when it can be seen; `bits` and `info`
+    // need not outlive the call.
+    virtual void ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits)
+    {
+        const int width = info.header.biWidth;
+        const int height = info.header.biHeight < 0 ? -info.header.biHeight : info.header.biHeight;
+        platform::StretchDIBits(hDC(), 0, 0, width, height, 0, 0, width, height, bits, info);
+    }
 };
 
 // A target for stretched drawing, measured in twips like a window's controls.

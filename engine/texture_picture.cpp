@@ -42,18 +42,27 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
     return complete;
 }
 
-void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height)
+namespace {
+
+platform::BitmapInfo InfoOf(const TexturePicture& picture)
 {
     platform::BitmapInfo info;
     info.header = picture.header;
     std::copy(picture.colours.begin(), picture.colours.end(), info.colours.begin());
+    return info;
+}
+
+} // namespace
+
+void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height)
+{
     platform::StretchDIBits(surface.hDC(), 0, 0, width, height, 0, 0, picture.header.biWidth,
-        picture.header.biHeight, picture.pixels.data(), info);
+        picture.header.biHeight, picture.pixels.data(), InfoOf(picture));
 }
 
 void ShowInQuickView(const TexturePicture& picture, QuickViewSurface& quickView)
 {
     quickView.SetAutoRedraw(true);
     quickView.Refresh();
-    DrawPicture(picture, quickView, kTextureSide, kTextureSide);
+    quickView.ShowPicture(InfoOf(picture), picture.pixels.data());
 }
