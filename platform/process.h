@@ -35,6 +35,22 @@ struct ChildOutput {
     std::string standardError;
 };
 
+// Why a program could not be started, in the terms a user acts on.
+enum class StartFailure {
+    NoSuchFile,         // nothing by that name (or no program named at all)
+    Folder,             // the name is a folder's
+    NotAProgram,        // a file, but not one this user may run: no permission, or not a program's format
+    InterpreterMissing, // a script whose interpreter does not exist
+    Other,              // anything else; `detail` has the system's words
+};
+
+struct StartError {
+    StartFailure reason = StartFailure::Other;
+    // InterpreterMissing: the interpreter the script names (empty when it
+    // names none that can be read). Other: the system's description.
+    std::string detail;
+};
+
 // A program running beside this one. It inherits the environment, the working
 // folder and the caller's priority; only its standard streams stay open.
 // Dropping the handle leaves the program running and reaps it once it ends.
@@ -44,9 +60,9 @@ public:
     // PATH, as Windows searches it) with all of them as its argv; on Windows
     // they travel as one command line built by JoinCommandLine. Nothing when
     // there is no argument, the program cannot be started or an output file
-    // cannot be created.
+    // cannot be created; then `whyNot`, when given, says why.
     static std::optional<ChildProcess> Start(const std::vector<std::string>& nativeArguments,
-        const ChildOutput& output = {});
+        const ChildOutput& output = {}, StartError* whyNot = nullptr);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;

@@ -99,29 +99,80 @@ bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& sta
         created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
             priority | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &started);
     }
+    const DWORD error = GetLastError(); // the caller explains a failure by it
     DeleteProcThreadAttributeList(attributes);
+    SetLastError(error);
     return created;
+}
+
+// The system's words for an error, without the closing full stop.
+std::string SystemText(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+            | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length ? std::string(text, length) : "Windows error " + std::to_string(error);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+// What CreateProcess's error means for `program`; a folder is refused as
+// access denied, or as not found when the system looked for "NAME.exe".
+StartError Explain(DWORD error, const std::string& program)
+{
+    const DWORD attributes = GetFileAttributesA(program.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return {folder ? StartFailure::Folder : StartFailure::NoSuchFile, {}};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_BAD_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+    case ERROR_INVALID_EXE_SIGNATURE:
+    case ERROR_EXE_MARKED_INVALID:
+    case ERROR_DIRECTORY:
+        return {folder ? StartFailure::Folder : StartFailure::NotAProgram, {}};
+    default:
+        return {StartFailure::Other, SystemText(error)};
+    }
+}
+
+std::nullopt_t Fail(StartError* whyNot, StartError error)
+{
+    if (whyNot)
+        *whyNot = std::move(error);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& nativeArguments, const ChildOutput& output)
+std::optional<ChildProcess> ChildProcess::Start(
+    const std::vector<std::string>& nativeArguments, const ChildOutput& output, StartError* whyNot)
 {
-    if (nativeArguments.empty() || nativeArguments.front().empty())
-        return std::nullopt;
+    // No Windows file name holds a quote, so a program with one is no file either.
     std::string commandLine = JoinCommandLine(nativeArguments);
-    if (commandLine.empty() || commandLine.size() >= kMaxCommandLine)
-        return std::nullopt;
+    if (commandLine.empty())
+        return Fail(whyNot, {StartFailure::NoSuchFile, {}});
+    if (commandLine.size() >= kMaxCommandLine)
+        return Fail(whyNot, {StartFailure::Other, "the command line is too long"});
 
     std::optional<Streams> streams;
     if (!output.standardOutput.empty() || !output.standardError.empty()) {
         streams = StreamsFor(output);
         if (!streams)
-            return std::nullopt;
+            return Fail(whyNot, {StartFailure::Other, "cannot create an output file: " + SystemText(GetLastError())});
     }
     PROCESS_INFORMATION started{};
     if (!Create(commandLine, streams ? &*streams : nullptr, started))
-        return std::nullopt;
+        return Fail(whyNot, Explain(GetLastError(), nativeArguments.front()));
     CloseHandle(started.hThread);
     return ChildProcess(FromHandle(started.hProcess));
 }

@@ -104,18 +104,39 @@ TEST(ChildProcess, OutputGoesToFiles)
     EXPECT_EQ(Text(folder.Read("out.txt")), "only out");
 }
 
-TEST(ChildProcess, NothingStartsWithoutAProgramOrAnOutputFile)
+// One row per way a start fails: what is started, and the reason it gives.
+TEST(ChildProcess, WhatCannotStartSaysWhy)
 {
     TempFolder folder;
-    EXPECT_FALSE(ChildProcess::Start({folder.Native("missing")}).has_value());
-    EXPECT_FALSE(ChildProcess::Start({"quillmarsh-no-such-program"}).has_value()) << "looked up on PATH";
-    EXPECT_FALSE(ChildProcess::Start({folder.native()}).has_value()) << "a folder is no program";
-    EXPECT_FALSE(ChildProcess::Start({}).has_value());
-    EXPECT_FALSE(ChildProcess::Start({""}).has_value());
-    EXPECT_FALSE(ChildProcess::Start({kHelper.string(), "exit", "0", "", ""}, {folder.Native("no-folder/out.txt"), ""})
-                     .has_value());
-    EXPECT_FALSE(ChildProcess::Start({kHelper.string(), "exit", "0", "", ""}, {"", folder.native()}).has_value())
-        << "a folder is no output file";
+    folder.Write("notes.txt", {'j', 'u', 's', 't', ' ', 'w', 'o', 'r', 'd', 's', '\n'});
+    const std::string helper = kHelper.string();
+    const Arguments runHelper{helper, "exit", "0", "", ""};
+    struct Case {
+        const char* name;
+        Arguments arguments;
+        platform::ChildOutput output;
+        platform::StartFailure reason;
+    };
+    const Case cases[] = {
+        {"missing file", {folder.Native("missing")}, {}, platform::StartFailure::NoSuchFile},
+        {"missing on PATH", {"quillmarsh-no-such-program"}, {}, platform::StartFailure::NoSuchFile},
+        {"folder", {folder.native()}, {}, platform::StartFailure::Folder},
+        {"text file", {folder.Native("notes.txt"), "x"}, {}, platform::StartFailure::NotAProgram},
+        {"no argument", {}, {}, platform::StartFailure::NoSuchFile},
+        {"empty program", {""}, {}, platform::StartFailure::NoSuchFile},
+        {"output in a missing folder", runHelper, {folder.Native("no-folder/out.txt"), ""}, platform::StartFailure::Other},
+        {"output is a folder", runHelper, {"", folder.native()}, platform::StartFailure::Other},
+    };
+    for (const Case& row : cases) {
+        platform::StartError why;
+        EXPECT_FALSE(ChildProcess::Start(row.arguments, row.output, &why).has_value()) << row.name;
+        EXPECT_EQ(why.reason, row.reason) << row.name << ": " << why.detail;
+        if (row.reason == platform::StartFailure::Other) {
+            EXPECT_FALSE(why.detail.empty()) << row.name << ": the system's words";
+        }
+        // Without a place for the reason it fails the same way.
+        EXPECT_FALSE(ChildProcess::Start(row.arguments, row.output).has_value()) << row.name;
+    }
 }
 
 TEST(ModuleFileName, NamesAProgramOnAPathLongerThan255Characters)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,38 @@ TEST(ChildProcess, ASignalGivesExitCodeMinusOne)
     ASSERT_TRUE(child.has_value());
     EXPECT_TRUE(child->WaitFor(-1));
     EXPECT_EQ(child->ExitCode(), -1);
+}
+
+// Failures only a POSIX system has: scripts and permission bits.
+TEST(ChildProcess, ScriptsAndPermissionsSayWhy)
+{
+    TempFolder folder;
+    const std::string text = "#! /no/such/interpreter -x\necho hi\n";
+    folder.Write("script", std::vector<std::uint8_t>(text.begin(), text.end()));
+    folder.Write("plain text", {'e', 'c', 'h', 'o', '\n'});
+    std::filesystem::copy_file("/bin/true", folder.Native("true"));
+    ASSERT_EQ(chmod(folder.Native("script").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.Native("plain text").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.Native("true").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::string program;
+        platform::StartFailure reason;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"script with a missing interpreter", folder.Native("script"), platform::StartFailure::InterpreterMissing,
+            "/no/such/interpreter"},
+        {"runnable text without #!", folder.Native("plain text"), platform::StartFailure::NotAProgram, ""},
+        {"program without permission to run", folder.Native("true"), platform::StartFailure::NotAProgram, ""},
+        {"a file taken for a folder", folder.Native("true") + "/x", platform::StartFailure::NoSuchFile, ""},
+    };
+    for (const Case& row : cases) {
+        platform::StartError why;
+        EXPECT_FALSE(ChildProcess::Start({row.program, "arg"}, {}, &why).has_value()) << row.name;
+        EXPECT_EQ(why.reason, row.reason) << row.name;
+        EXPECT_EQ(why.detail, row.detail) << row.name;
+    }
 }
 
 // True once no child of this process is left, running or a zombie, looking
