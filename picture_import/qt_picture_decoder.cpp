@@ -9,6 +9,44 @@
 
 namespace {
 
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return bytes[at] | (std::uint32_t{bytes[at + 1]} << 8) | (std::uint32_t{bytes[at + 2]} << 16)
+        | (std::uint32_t{bytes[at + 3]} << 24);
+}
+
+std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// Qt reads a 256 x 256 BMP that is cut short without a word, leaving the
+// missing rows blank; a texture made from it would look whole in a list.
+// The header says how long the pixels are: uncompressed rows, or the
+// compressed size an RLE file must give.
+std::optional<std::string> CutShortBitmap(std::span<const std::uint8_t> file)
+{
+    constexpr std::size_t kCoreHeaderEnd = 26;  // file header + 12-byte OS/2 header
+    constexpr std::size_t kInfoHeaderEnd = 54;  // file header + 40-byte Windows header
+    if (file.size() < kCoreHeaderEnd || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    const std::uint64_t pixelsAt = U32(file, 10);
+    const bool core = U32(file, 14) == 12;
+    if (!core && file.size() < kInfoHeaderEnd)
+        return "the file ends inside its header: it is cut short";
+    const std::uint64_t bits = core ? U16(file, 24) : U16(file, 28);
+    const std::uint32_t compression = core ? 0 : U32(file, 30);
+    std::uint64_t pixelBytes = 0;
+    if (compression == 0 || compression == 3 || compression == 6) // plain rows, bit fields
+        pixelBytes = (kTextureSide * bits + 31) / 32 * 4 * kTextureSide;
+    else if (compression == 1 || compression == 2) // RLE8, RLE4
+        pixelBytes = U32(file, 34);
+    if (pixelsAt + pixelBytes <= file.size())
+        return std::nullopt;
+    return "the file ends after " + std::to_string(file.size()) + " bytes, before the "
+        + std::to_string(pixelsAt + pixelBytes) + " its header gives: it is cut short";
+}
+
 class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
@@ -27,6 +65,10 @@ public:
             picture.width = size.width();
             picture.height = size.height();
             return std::nullopt;
+        }
+        if (size.isValid()) {
+            if (std::optional<std::string> cutShort = CutShortBitmap(file))
+                return cutShort;
         }
         QImage image;
         if (!reader.read(&image))

@@ -1,0 +1,219 @@
+// to-texture --remap on pictures saved the ways paint programs and scripts
+// save them, each made in the test from a sample texture by ImageMagick and
+// Pillow (make_picture_variants.py).
+
+#include "platform/process.h"
+#include "tests/temp_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
+const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
+const std::string kPalette = (kSamples / "pal.bin").string();
+constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program in the scratch folder, as a user would from a shell there.
+RunResult RunIn(const TempFolder& folder, std::vector<std::string> arguments)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.native());
+    std::optional<platform::ChildProcess> child =
+        platform::ChildProcess::Start(arguments, {folder.Native(".out"), folder.Native(".err")});
+    fs::current_path(previous);
+    if (!child || !child->WaitFor(-1))
+        return {-1, "", "not run"};
+    return {child->ExitCode().value_or(-1), Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
+}
+
+RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
+{
+    args.insert(args.begin(), kConverter.string());
+    return RunIn(folder, std::move(args));
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class RemapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* sub : {"tex", "bmp", "pictures", "back"})
+            fs::create_directory(folder.Native(sub));
+    }
+    // Bitmaps of the textures under `palette`, as to-bmp writes them.
+    void WriteBitmaps(const std::vector<std::string>& textures, const std::string& palette = kPalette)
+    {
+        std::vector<std::string> args{"to-bmp", "--palette", palette, "--out", "bmp"};
+        for (const std::string& name : textures)
+            args.push_back("tex/" + name);
+        const RunResult run = Convert(folder, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    // Every variant of every bitmap into pictures/, by name.
+    std::vector<std::string> MakeVariants(const std::vector<std::string>& textures)
+    {
+        std::vector<std::string> args{kPython, QUILLMARSH_VARIANTS_SCRIPT, "pictures"};
+        for (const std::string& name : textures)
+            args.push_back("bmp/" + name + ".BMP");
+        const RunResult run = RunIn(folder, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Lines(run.out);
+    }
+    TempFolder folder;
+};
+
+TEST_F(RemapTest, EveryWayOfSavingAPictureComesBackToItsTexture)
+{
+    std::vector<std::string> textures;
+    for (const auto& entry : fs::directory_iterator(kSamples)) {
+        if (entry.path().extension() == ".xaf") {
+            textures.push_back(entry.path().filename().string());
+            fs::copy_file(entry.path(), folder.Native("tex/" + textures.back()));
+        }
+    }
+    std::sort(textures.begin(), textures.end());
+    WriteBitmaps(textures);
+    const std::vector<std::string> pictures = MakeVariants(textures);
+    ASSERT_EQ(pictures.size(), 8 * textures.size());
+
+    std::vector<std::string> args{"to-texture", "--remap", "--palette", kPalette, "--out", "back"};
+    for (const std::string& picture : pictures)
+        args.push_back("pictures/" + picture);
+    const RunResult run = Convert(folder, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const std::string& picture : pictures) {
+        // rle8-tail.xaf.bmp gives rle8-tail.xaf, made from tail.xaf
+        const std::string texture = picture.substr(0, picture.rfind('.'));
+        EXPECT_EQ(folder.Read("back/" + texture), folder.Read("tex/" + texture.substr(texture.find('-') + 1)))
+            << picture;
+    }
+}
+
+TEST_F(RemapTest, ABitmapWeWroteKeepsItsIndicesWhereThePaletteRepeatsAColour)
+{
+    // Entries 128 to 255 repeat 0 to 127; the texture uses every index.
+    std::vector<std::uint8_t> palette(1024);
+    for (std::size_t entry = 0; entry < 256; ++entry) {
+        const std::size_t colour = entry % 128;
+        palette[4 * entry] = static_cast<std::uint8_t>(colour);           // blue
+        palette[4 * entry + 1] = static_cast<std::uint8_t>(255 - colour); // green
+        palette[4 * entry + 2] = static_cast<std::uint8_t>(colour * 2);   // red
+    }
+    folder.Write("repeats.pal", palette);
+    std::vector<std::uint8_t> texture(65536);
+    for (std::size_t i = 0; i < texture.size(); ++i)
+        texture[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    folder.Write("tex/all.xaf", texture);
+    WriteBitmaps({"all.xaf"}, "repeats.pal");
+    ASSERT_EQ(MakeVariants({"all.xaf"}).size(), 8u);
+
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", "repeats.pal", "--out", "back",
+        "bmp/all.xaf.BMP", "pictures/rgb24-all.xaf.bmp"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.Read("back/all.xaf"), texture);
+    // A true-colour picture has no indices to keep: each colour takes the first entry holding it.
+    std::vector<std::uint8_t> lowest = texture;
+    for (std::uint8_t& index : lowest)
+        index &= 0x7F;
+    EXPECT_EQ(folder.Read("back/rgb24-all.xaf"), lowest);
+}
+
+TEST_F(RemapTest, ColoursOffThePaletteTakeTheNearestAndTheLineCountsThem)
+{
+    fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
+    WriteBitmaps({"tail.xaf"});
+    // Pillow: the first 1,000 pixels from the top left nudged by 3 in red, saved as true-colour PNG.
+    const RunResult made = RunIn(folder, {kPython, "-c",
+        "from PIL import Image\n"
+        "p = Image.open('bmp/tail.xaf.BMP').convert('RGB')\n"
+        "for i in range(1000):\n"
+        "    x, y = i % 256, i // 256\n"
+        "    r, g, b = p.getpixel((x, y))\n"
+        "    p.putpixel((x, y), (r + 3 if r < 128 else r - 3, g, b))\n"
+        "p.save('pictures/nudged.tail.png')\n"});
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
+        "pictures/nudged.tail.png"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, (fs::path("back") / "nudged.tail").string() + "\n");
+    EXPECT_EQ(run.err, "pictures/nudged.tail.png: warning: 1000 of 65536 pixels had no exact colour in the "
+                       "palette and took the nearest one\n");
+    EXPECT_EQ(folder.Read("back/nudged.tail"), folder.Read("tex/tail.xaf"));
+}
+
+TEST_F(RemapTest, PicturesThatCannotBeRemappedAreReportedOneLineEach)
+{
+    fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
+    WriteBitmaps({"tail.xaf"});
+    ASSERT_EQ(MakeVariants({"tail.xaf"}).size(), 8u);
+    const std::vector<std::uint8_t> bitmap = folder.Read("bmp/tail.xaf.BMP");
+    const std::vector<std::uint8_t> rle = folder.Read("pictures/rle8-tail.xaf.bmp");
+    folder.Write("pictures/short.bmp", std::vector<std::uint8_t>(bitmap.begin(), bitmap.begin() + 3000));
+    folder.Write("pictures/shortrle.bmp", std::vector<std::uint8_t>(rle.begin(), rle.end() - 100));
+    folder.Write("pictures/text.bmp", {'h', 'e', 'l', 'l', 'o', '\n'});
+    const RunResult big = RunIn(folder, {"/usr/bin/convert", "bmp/tail.xaf.BMP", "-scale", "200%", "BMP3:pictures/big.bmp"});
+    ASSERT_EQ(big.status, 0) << big.err;
+
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
+        "pictures/short.bmp", "pictures/shortrle.bmp", "pictures/text.bmp", "pictures/big.bmp", "pictures/none.png",
+        "pictures/rle8-tail.xaf.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, (fs::path("back") / "rle8-tail.xaf").string() + "\n");
+    const std::string rleEnd = std::to_string(rle.size());
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+        "pictures/short.bmp: Cannot read this picture: the file ends after 3000 bytes, before the 66614 its "
+        "header gives: it is cut short",
+        "pictures/shortrle.bmp: Cannot read this picture: the file ends after " + std::to_string(rle.size() - 100)
+            + " bytes, before the " + rleEnd + " its header gives: it is cut short",
+        "pictures/text.bmp: Cannot read this picture: Unsupported image format",
+        "pictures/big.bmp: The picture is 512 x 512 pixels; a texture is 256 x 256",
+        "pictures/none.png: Cannot open this picture file",
+    }));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native("back")), fs::directory_iterator()), 1);
+}
+
+TEST_F(RemapTest, RemapBelongsToToTextureAndPaletteNeedsIt)
+{
+    const std::vector<std::vector<std::string>> cases{
+        {"to-bmp", "--remap", "--out", "back", "tex/tail.xaf"},
+        {"to-texture", "--palette", kPalette, "--out", "back", "bmp/x.BMP"},
+    };
+    for (const auto& args : cases) {
+        const RunResult run = Convert(folder, args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+} // namespace
