@@ -1,5 +1,7 @@
 #include "engine/formats.h"
 
+#include "engine/messages.h"
+
 namespace {
 
 class LittleEndianWriter {
@@ -150,4 +152,18 @@ bool HasTextureShape(const platform::BitmapInfoHeader& header)
 {
     constexpr std::uint32_t side = kTextureSide;
     return header.biHeight == kTextureSide || header.biWidth == kTextureSide || header.biClrUsed == side;
+}
+
+std::string_view FileHeaderRefusal(const BitmapFileHeader& header)
+{
+    if (header.bfType != kBitmapType)
+        return messages::kP11;
+    if (header.bfSize != BitmapFileBytes(StandardTextureHeader()))
+        return messages::kP12;
+    return {};
+}
+
+std::string_view InfoHeaderRefusal(const platform::BitmapInfoHeader& header)
+{
+    return HasTextureShape(header) ? std::string_view() : messages::kP14;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 inline constexpr std::size_t kTextureBytes = 65536;
 inline constexpr std::size_t kPaletteBytes = 1024;
@@ -52,3 +53,10 @@ platform::BitmapInfoHeader DecodeInfoHeader(std::span<const std::uint8_t, kInfoH
 // A bitmap passes for a texture when its width, its height or its colour
 // count is 256; one of the three is enough.
 bool HasTextureShape(const platform::BitmapInfoHeader& header);
+
+// The acceptance tests in the order a conversion applies them, each giving the
+// message that refuses the bitmap, or an empty text when it passes: the file
+// header must say "BM" (P11) and a size of exactly 66,614 bytes (P12); then
+// the 40 bytes after it must have the texture shape (P14). Nothing else counts.
+std::string_view FileHeaderRefusal(const BitmapFileHeader& header);
+std::string_view InfoHeaderRefusal(const platform::BitmapInfoHeader& header);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,30 @@ struct EngineContext {
     std::string PalettePath;  // the program's folder followed by "pal.bin"
 };
 
+// What the program knows of the file behind a message; shown under the
+// message's own text, which stays as it is.
+struct ErrorDetail {
+    std::string file;         // the file concerned, in the program's path form
+    std::string explanation;  // what the file is and what to do about it, in plain words
+    std::string systemReason; // the system's words when an open, read, write or close failed
+};
+
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     // An OK-only "Critical Error!" box with the exclamation icon; returns when dismissed.
     virtual void ShowCriticalError(std::string_view text) = 0;
+    // The same box with `detail` under the text. A reporter without room for
+    // detail shows the plain box: the boxes, their order and count never change.
+    virtual void ShowExplainedError(std::string_view text, const ErrorDetail& detail)
+    {
+        (void)detail;
+        ShowCriticalError(text);
+    }
+    // Something a conversion takes without a message, yet a user may want to
+    // know, such as a short file read as if padded with zeros. No box: the
+    // window shows nothing; the batch converter prints a warning line.
+    virtual void Warn(std::string_view text) { (void)text; }
 };
 
 // Anything the blit can draw into.
@@ -80,4 +100,11 @@ public:
     virtual void RefreshFileList(FileListId list) = 0;
     // Told after each output file is complete under its final name.
     virtual void FileWritten(const std::string& path) { (void)path; }
+    // Told of an accepted bitmap's info header and its colour buffer, the
+    // 1,024 bytes the quick view draws with, once both are read.
+    virtual void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+    {
+        (void)info;
+        (void)colours;
+    }
 };

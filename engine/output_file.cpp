@@ -10,18 +10,29 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
         return false;
 
     if (openSource && openSource->IsFile(*path)) {
-        host.ShowCriticalError(kind.writingText);
+        host.ShowExplainedError(kind.writingText, {*path,
+            "This is the file being converted: its own name is the output's name (a bitmap plane.BMP gives a "
+            "texture plane.BMP, plane.xaf.BMP gives plane.xaf). Rename the bitmap, or convert into another folder.",
+            ""});
         return false;
     }
     platform::File out = platform::File::OpenForReplacing(*path);
     if (!out.IsOpen() || !out.Write(bytes)) {
+        const std::string reason = out.FailureReason();
+        const bool opened = out.IsOpen(); // a write failed, not the open
         out.Abandon();
-        host.ShowCriticalError(kind.writingText);
+        host.ShowExplainedError(kind.writingText, {*path,
+            opened || reason.empty() ? "Writing the new file failed. Any older file of this name is untouched."
+                : "The new file cannot be created here: check that the folder exists and may be written to, and that "
+                  "no read-only file or folder has this name. Any older file of this name is untouched.",
+            reason});
         return false;
     }
     if (!out.Close()) {
         // The conversion itself succeeded, so the picture is still worth showing.
-        host.ShowCriticalError(kind.closingText);
+        host.ShowExplainedError(kind.closingText, {*path,
+            "The finished file could not be put in place. Any older file of this name is untouched.",
+            out.FailureReason()});
         return true;
     }
     host.FileWritten(*path);

@@ -23,6 +23,7 @@ File::File(File&& other) noexcept
     , m_aheadBegin(std::exchange(other.m_aheadBegin, 0))
     , m_aheadEnd(std::exchange(other.m_aheadEnd, 0))
     , m_writeFailed(other.m_writeFailed)
+    , m_error(other.m_error)
     , m_tempPath(std::move(other.m_tempPath))
     , m_targetPath(std::move(other.m_targetPath))
 {
@@ -38,6 +39,7 @@ File& File::operator=(File&& other) noexcept
         m_aheadBegin = std::exchange(other.m_aheadBegin, 0);
         m_aheadEnd = std::exchange(other.m_aheadEnd, 0);
         m_writeFailed = other.m_writeFailed;
+        m_error = other.m_error;
         m_tempPath = std::move(other.m_tempPath);
         m_targetPath = std::move(other.m_targetPath);
     }

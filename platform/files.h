@@ -60,6 +60,14 @@ public:
     // before replacing, because a rename would succeed here.
     bool IsFile(std::string_view path) const;
 
+    // The file's size in bytes; nothing for a handle that is not open.
+    std::optional<std::uint64_t> Size() const;
+
+    // The system's own words for why the open, or a later read, write or
+    // close, failed ("No such file or directory"); empty when nothing failed.
+    // A folder is refused as the system refuses it (POSIX: "Is a directory").
+    std::string FailureReason() const;
+
 private:
     // One read of the system's, of up to `into.size()` bytes: 0 at the end, nothing on an error.
     std::optional<std::size_t> ReadOnce(std::span<std::uint8_t> into);
@@ -72,6 +80,7 @@ private:
     std::size_t m_aheadBegin = 0;
     std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
+    int m_error = 0; // errno on POSIX, GetLastError() on Windows; 0 while nothing failed
     std::string m_tempPath;   // set for a replacing handle only
     std::string m_targetPath;
 };

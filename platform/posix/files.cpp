@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -39,14 +40,19 @@ File File::OpenForReading(std::string_view path)
 {
     File file;
     const std::optional<std::string> native = NativeOf(path);
-    if (!native)
+    if (!native) {
+        file.m_error = ENOENT;
         return file;
+    }
     // Non-blocking so that a pipe or device cannot hang the open; it is refused below.
     const int fd = open(native->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        file.m_error = errno;
         return file;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.m_error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
         close(fd);
         return file;
     }
@@ -58,15 +64,19 @@ File File::OpenForReplacing(std::string_view path)
 {
     File file;
     const std::optional<std::string> native = NativeOf(path);
-    if (!native || native->back() == '/')
+    if (!native || native->back() == '/') {
+        file.m_error = native ? EISDIR : ENOENT;
         return file;
+    }
 
     mode_t mode = 0666;
     struct stat existing {};
     const bool exists = stat(native->c_str(), &existing) == 0;
     if (exists) {
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & kAnyWrite) == 0)
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & kAnyWrite) == 0) {
+            file.m_error = S_ISDIR(existing.st_mode) ? EISDIR : S_ISREG(existing.st_mode) ? EACCES : ENODEV;
             return file;
+        }
         mode = existing.st_mode & 07777;
     }
 
@@ -75,11 +85,15 @@ File File::OpenForReplacing(std::string_view path)
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TempPathFor(*native);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0 && errno != EEXIST) {
+            file.m_error = errno;
             return file;
+        }
     }
-    if (fd < 0)
+    if (fd < 0) {
+        file.m_error = EEXIST;
         return file;
+    }
     // A replaced file keeps its permissions; a new one gets the umask's.
     if (exists)
         fchmod(fd, mode);
@@ -96,8 +110,10 @@ std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
         const ssize_t got = read(Fd(m_handle), into.data(), into.size());
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            m_error = errno;
             return std::nullopt;
+        }
     }
 }
 
@@ -111,6 +127,7 @@ bool File::Write(std::span<const std::uint8_t> bytes)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
+            m_error = errno;
             m_writeFailed = true;
             return false;
         }
@@ -124,11 +141,15 @@ bool File::Close()
     if (!IsOpen())
         return true;
     const bool closed = close(Fd(std::exchange(m_handle, kNoHandle))) == 0;
+    if (!closed)
+        m_error = errno;
     if (m_tempPath.empty())
         return closed;
 
     const std::string temp = std::exchange(m_tempPath, {});
     if (!closed || m_writeFailed || rename(temp.c_str(), m_targetPath.c_str()) != 0) {
+        if (closed && !m_writeFailed)
+            m_error = errno;
         unlink(temp.c_str());
         return false;
     }
@@ -141,6 +162,19 @@ bool File::IsFile(std::string_view path) const
     struct stat mine {}, theirs {};
     return IsOpen() && native && fstat(Fd(m_handle), &mine) == 0 && stat(native->c_str(), &theirs) == 0
         && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+std::optional<std::uint64_t> File::Size() const
+{
+    struct stat info {};
+    if (!IsOpen() || fstat(Fd(m_handle), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::string File::FailureReason() const
+{
+    return m_error == 0 ? std::string() : std::string(std::strerror(m_error));
 }
 
 void File::Abandon()

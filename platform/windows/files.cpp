@@ -76,17 +76,22 @@ File File::OpenForReading(std::string_view path)
 {
     File file;
     const std::optional<std::string> native = NativeOf(path);
-    if (!native)
+    if (!native) {
+        file.m_error = ERROR_PATH_NOT_FOUND;
         return file;
+    }
     // Others may read and write meanwhile, but not delete or replace it under us.
     HANDLE handle = CreateFileA(native->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        file.m_error = static_cast<int>(GetLastError());
         return file;
+    }
     // Devices such as CON or NUL open by name in any folder; only disk files count.
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        file.m_error = ERROR_ACCESS_DENIED; // what opening a folder without backup semantics reports
         CloseHandle(handle);
         return file;
     }
@@ -98,22 +103,30 @@ File File::OpenForReplacing(std::string_view path)
 {
     File file;
     const std::optional<std::string> native = NativeOf(path);
-    if (!native || native->back() == '\\')
+    if (!native || native->back() == '\\') {
+        file.m_error = native ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
         return file;
+    }
     const DWORD existing = AttributesOf(*native);
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+        file.m_error = ERROR_ACCESS_DENIED;
         return file;
+    }
 
     std::string temp;
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
         temp = TempPathFor(*native);
         handle = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+            file.m_error = static_cast<int>(GetLastError());
             return file;
+        }
     }
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        file.m_error = ERROR_FILE_EXISTS;
         return file;
+    }
 
     file.m_handle = FromHandle(handle);
     file.m_tempPath = std::move(temp);
@@ -125,8 +138,10 @@ std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
     const DWORD wanted = static_cast<DWORD>(std::min(into.size(), kMaxPiece));
     DWORD got = 0;
-    if (!ReadFile(ToHandle(m_handle), into.data(), wanted, &got, nullptr))
+    if (!ReadFile(ToHandle(m_handle), into.data(), wanted, &got, nullptr)) {
+        m_error = static_cast<int>(GetLastError());
         return std::nullopt;
+    }
     return got;
 }
 
@@ -139,6 +154,7 @@ bool File::Write(std::span<const std::uint8_t> bytes)
         const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - total, kMaxPiece));
         DWORD put = 0;
         if (!WriteFile(ToHandle(m_handle), bytes.data() + total, wanted, &put, nullptr) || put == 0) {
+            m_error = put == 0 ? ERROR_WRITE_FAULT : static_cast<int>(GetLastError());
             m_writeFailed = true;
             return false;
         }
@@ -152,11 +168,15 @@ bool File::Close()
     if (!IsOpen())
         return true;
     const bool closed = CloseHandle(ToHandle(std::exchange(m_handle, kNoHandle))) != 0;
+    if (!closed)
+        m_error = static_cast<int>(GetLastError());
     if (m_tempPath.empty())
         return closed;
 
     const std::string temp = std::exchange(m_tempPath, {});
     if (!closed || m_writeFailed || !Publish(temp, m_targetPath)) {
+        if (closed && !m_writeFailed)
+            m_error = GetLastError() != ERROR_SUCCESS ? static_cast<int>(GetLastError()) : ERROR_SHARING_VIOLATION;
         DeleteFileA(temp.c_str());
         return false;
     }
@@ -179,6 +199,30 @@ bool File::IsFile(std::string_view path) const
         && mine.nFileIndexLow == theirs.nFileIndexLow;
     CloseHandle(other);
     return same;
+}
+
+std::optional<std::uint64_t> File::Size() const
+{
+    LARGE_INTEGER size;
+    if (!IsOpen() || !GetFileSizeEx(ToHandle(m_handle), &size))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::string File::FailureReason() const
+{
+    if (m_error == 0)
+        return {};
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+            | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(m_error), 0,
+        reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length ? std::string(text, length) : "Windows error " + std::to_string(m_error);
+    LocalFree(text);
+    // The system's sentence ends in a full stop and a line break; callers add their own punctuation.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
 }
 
 void File::Abandon()

@@ -55,6 +55,14 @@ std::vector<std::uint8_t> BuildBitmap(const BitmapShape& shape)
     return bytes;
 }
 
+std::vector<std::uint8_t> RowsReversed(const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> reversed;
+    for (std::size_t row = pixels.size() / 256; row-- > 0;)
+        reversed.insert(reversed.end(), pixels.begin() + row * 256, pixels.begin() + (row + 1) * 256);
+    return reversed;
+}
+
 class BmpToTextureTest : public testing::Test {
 protected:
     void SetUp() override
@@ -63,6 +71,14 @@ protected:
         std::filesystem::create_directories(folder.Native("Tex"));
     }
     void Convert(const std::string& bitmap) { BmpToTexture(bitmap, "C:\\Tex", context, host); }
+    std::vector<std::uint32_t> QuickViewPixels() const
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                pixels.push_back(host.quickView.Pixel(x, y));
+        return pixels;
+    }
 
     TempFolder folder;
     EngineContext context; // the palette is never read by this direction
@@ -79,12 +95,15 @@ TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
 
     if (!shape.refusal) {
         EXPECT_TRUE(host.messages.empty());
-        // Always the 65,536 bytes at offset 1,078, whatever the header describes.
-        EXPECT_EQ(folder.Read("Tex/plane.xaf"), PatternTexture());
+        // Always the 65,536 bytes at offset 1,078, whatever the header describes; a
+        // top-down picture's rows turned the right way up.
+        EXPECT_EQ(folder.Read("Tex/plane.xaf"), shape.height == -256 ? RowsReversed(PatternTexture()) : PatternTexture());
         EXPECT_EQ(host.events, (Events{"written C:\\Tex\\plane.xaf", "refresh textures"}));
         EXPECT_TRUE(host.QuickViewDrawn());
     } else {
         EXPECT_EQ(host.events, Events{"message " + std::string(shape.refusal)});
+        EXPECT_EQ(host.details[0].file, "C:\\Bmp\\plane.xaf.BMP");
+        EXPECT_FALSE(host.details[0].explanation.empty());
         EXPECT_FALSE(folder.Exists("Tex/plane.xaf"));
         EXPECT_FALSE(host.QuickViewDrawn());
         EXPECT_EQ(host.quickView.refreshes(), 0);
@@ -114,11 +133,33 @@ INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
         return name;
     });
 
-TEST_F(BmpToTextureTest, TopDownBitmapKeepsItsStoredRowOrder)
+TEST_F(BmpToTextureTest, TopDownBitmapBecomesTheSameTextureAsItsBottomUpTwin)
 {
-    folder.Write("Bmp/a.BMP", BuildBitmap({.name = "top-down", .height = -256}));
+    // The same picture stored both ways: top-down keeps its top row first.
+    std::vector<std::uint8_t> topDown = BuildBitmap({.name = "top-down", .height = -256});
+    const std::vector<std::uint8_t> reversed = RowsReversed(PatternTexture());
+    std::copy(reversed.begin(), reversed.end(), topDown.begin() + 1078);
+    folder.Write("Bmp/a.BMP", topDown);
+    folder.Write("Bmp/b.BMP", BuildBitmap({.name = "bottom-up"}));
     Convert("C:\\Bmp\\a.BMP");
+    const std::vector<std::uint32_t> topDownView = QuickViewPixels();
+    Convert("C:\\Bmp\\b.BMP");
     EXPECT_EQ(folder.Read("Tex/a.BMP"), PatternTexture()) << "named by FileNameOf, no extension added";
+    EXPECT_EQ(folder.Read("Tex/b.BMP"), PatternTexture());
+    EXPECT_EQ(topDownView, QuickViewPixels()) << "the quick view the right way up too";
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(BmpToTextureTest, MessagesNameTheFileAndTheSystemsReason)
+{
+    Convert("C:\\Bmp\\gone.BMP");
+    ASSERT_EQ(host.details.size(), 4u);
+    for (const ErrorDetail& detail : host.details) {
+        EXPECT_EQ(detail.file, "C:\\Bmp\\gone.BMP");
+        EXPECT_FALSE(detail.systemReason.empty());
+        EXPECT_EQ(detail.explanation, "The file cannot be opened. Check its name and folder, that you may read it, "
+                                      "and that it is a file, not a folder.");
+    }
 }
 
 TEST_F(BmpToTextureTest, RoundTripUnderDefaultNamesIsByteIdentical)
@@ -150,6 +191,8 @@ TEST_F(BmpToTextureTest, ShortBitmapWithAGoodHeaderIsPaddedWithZeros)
     expected.resize(kTextureBytes, 0);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(folder.Read("Tex/cut.xaf"), expected);
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_NE(host.warnings[0].find("2,078 bytes where 66,614 are expected"), std::string::npos) << host.warnings[0];
 }
 
 TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)

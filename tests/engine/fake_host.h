@@ -19,11 +19,21 @@ public:
     std::vector<std::string> events; // messages, dialogs, refreshes and writes in order
     ImageSurface quickView{300, 300};
 
+    std::vector<ErrorDetail> details; // one per message; empty for a message shown without
+    std::vector<std::string> warnings;
+
     void ShowCriticalError(std::string_view text) override
     {
         messages.emplace_back(text);
+        details.emplace_back();
         events.push_back("message " + std::string(text));
     }
+    void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override
+    {
+        ShowCriticalError(text);
+        details.back() = detail;
+    }
+    void Warn(std::string_view text) override { warnings.emplace_back(text); }
     CheckValue DefaultNamesValue() override { return check; }
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override
     {

@@ -51,6 +51,36 @@ TEST(FileReading, NeverOpenedHandleFailsReadsAndClosesQuietly)
     EXPECT_TRUE(file.Close());
 }
 
+TEST(FileReading, SaysHowBigAndWhyNot)
+{
+    TempFolder folder;
+    folder.Write("tex.xaf", Bytes(1000, 7));
+    std::filesystem::create_directory(folder.Native("dir.xaf"));
+#ifdef _WIN32
+    const std::string missing = "The system cannot find the file specified";
+    const std::string isFolder = "Access is denied";
+#else
+    const std::string missing = "No such file or directory";
+    const std::string isFolder = "Is a directory";
+#endif
+    File file = File::OpenForReading("C:\\tex.xaf");
+    EXPECT_EQ(file.Size(), 1000u);
+    EXPECT_EQ(file.FailureReason(), "");
+    std::vector<std::uint8_t> buffer(10);
+    EXPECT_TRUE(file.Read(buffer));
+    EXPECT_EQ(file.FailureReason(), "");
+
+    File gone = File::OpenForReading("C:\\missing.xaf");
+    EXPECT_EQ(gone.Size(), std::nullopt);
+    EXPECT_EQ(gone.FailureReason(), missing);
+    EXPECT_FALSE(gone.Read(buffer));
+    EXPECT_EQ(gone.FailureReason(), missing) << "a read on it keeps the open's reason";
+    const File moved = std::move(gone);
+    EXPECT_EQ(moved.FailureReason(), missing);
+    EXPECT_EQ(File::OpenForReading("C:\\dir.xaf").FailureReason(), isFolder);
+    EXPECT_EQ(File::OpenForReplacing("C:\\dir.xaf").FailureReason(), isFolder);
+}
+
 TEST(FileReading, IsFileKnowsTheFileUnderAnyName)
 {
     TempFolder folder;

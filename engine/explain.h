@@ -1,0 +1,59 @@
+#pragma once
+
+// Tells what a file is and what the conversions make of it, in plain words.
+// From a file's first bytes and its size: for a bitmap its header kind, picture
+// size, row order, colour depth, compression and colour table; for a texture or
+// a palette its size against the expected one. The verdict is the one the
+// conversion reaches, by the same tests (formats.h); the advice says how to
+// save the file so that it converts cleanly. Any bytes are safe input: fields
+// past the end of what was given count as absent, as zeros where the
+// conversion would read zeros.
+
+#include "engine/host.h"
+#include "platform/dib.h"
+#include "platform/files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a file is meant to be.
+enum class FileRole { Bitmap, Texture, Palette };
+
+// Enough of a file's start for the largest bitmap header and a full colour table.
+inline constexpr std::size_t kExplainHeadBytes = 14 + 124 + 1024;
+
+struct Explanation {
+    std::string_view refusal; // a bitmap's refusing message ("... (P12)"); empty when accepted or not a bitmap
+    bool intact = false;      // converts as it is: the whole picture, the right way up, with its own indices
+    std::string description;  // what the file is: "BMP, 24-bit, 256 x 256, ..."
+    std::string advice;       // what to do about it; empty when nothing needs doing
+    std::vector<std::uint8_t> colours; // a bitmap's colour table, 4 bytes an entry (blue, green, red, 0)
+    bool opened = true;       // false: the file could not be opened or read (see systemReason)
+    std::string systemReason; // the system's words for that
+
+    // The description, then the advice: one or two sentences.
+    std::string Text() const;
+};
+
+// `head`: the file's first bytes, up to kExplainHeadBytes; `fileSize`: its whole size.
+Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+// Opens `path` (program path form) and reads its size and first bytes only.
+Explanation ExplainFile(std::string_view path, FileRole role);
+
+// The detail of a message about `path`: the file, its explanation and, when the
+// file cannot be opened or `handle` failed, the system's reason.
+ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File* handle = nullptr);
+
+// The detail on one line: the system's reason first, then the explanation.
+std::string DetailLine(const ErrorDetail& detail);
+
+// Entries of the colour table a bitmap with this header carries (0 for none).
+std::uint32_t ColourTableEntries(const platform::BitmapInfoHeader& info);
+
+// A number with thousands separated by commas: 66614 gives "66,614".
+std::string Grouped(std::uint64_t value);

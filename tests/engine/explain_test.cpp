@@ -1,0 +1,290 @@
+#include "engine/explain.h"
+
+#include "engine/bmp_to_texture.h"
+#include "engine/formats.h"
+#include "engine/messages.h"
+#include "engine/palette_compare.h"
+#include "tests/engine/fake_host.h"
+#include "tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char kSaveAs[] = "save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256";
+
+// A bitmap file as paint programs write them, built field by field.
+struct Shape {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 256;
+    std::int32_t height = 256;
+    std::uint16_t bitCount = 8;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;        // written in the header; the table holds `tableEntries`
+    std::uint32_t tableEntries = 256;
+    std::int64_t pixelBytes = -1;         // -1: rows of the picture, each padded to 4 bytes
+    std::int64_t sizeField = -1;          // -1: the file's real size
+    std::size_t cutTo = SIZE_MAX;         // the file ends here
+};
+
+void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> Build(const Shape& s)
+{
+    const bool core = s.headerSize == 12;
+    const std::size_t entryBytes = core ? 3 : 4;
+    const std::size_t rows = static_cast<std::size_t>(s.height < 0 ? -std::int64_t(s.height) : s.height);
+    const std::size_t rowBytes = (std::size_t(s.bitCount) * std::size_t(s.width) + 31) / 32 * 4;
+    const std::size_t pixels = s.pixelBytes >= 0 ? std::size_t(s.pixelBytes) : rowBytes * rows;
+    const std::size_t offBits = 14 + s.headerSize + s.tableEntries * entryBytes;
+    std::vector<std::uint8_t> bytes(offBits + pixels, 0x11);
+    std::fill(bytes.begin(), bytes.begin() + 14 + s.headerSize, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';                                                              // bfType
+    Put(bytes, 2, std::uint32_t(s.sizeField >= 0 ? s.sizeField : std::int64_t(bytes.size())), 4); // bfSize
+    Put(bytes, 10, std::uint32_t(offBits), 4);                                   // bfOffBits
+    Put(bytes, 14, s.headerSize, 4);                                             // biSize
+    if (core) {
+        Put(bytes, 18, std::uint32_t(s.width), 2);                               // bcWidth
+        Put(bytes, 20, std::uint32_t(s.height), 2);                              // bcHeight
+        Put(bytes, 22, 1, 2);                                                    // bcPlanes
+        Put(bytes, 24, s.bitCount, 2);                                           // bcBitCount
+    } else {
+        Put(bytes, 18, std::uint32_t(s.width), 4);                               // biWidth
+        Put(bytes, 22, std::uint32_t(s.height), 4);                              // biHeight
+        Put(bytes, 26, 1, 2);                                                    // biPlanes
+        Put(bytes, 28, s.bitCount, 2);                                           // biBitCount
+        Put(bytes, 30, s.compression, 4);                                        // biCompression
+        Put(bytes, 34, std::uint32_t(pixels), 4);                                // biSizeImage
+        Put(bytes, 46, s.coloursUsed, 4);                                        // biClrUsed
+    }
+    for (std::size_t i = 0; i < s.tableEntries; ++i) {                          // colour table: grey i
+        const std::size_t at = 14 + s.headerSize + i * entryBytes;
+        bytes[at] = bytes[at + 1] = bytes[at + 2] = static_cast<std::uint8_t>(i);
+    }
+    bytes.resize(std::min(bytes.size(), s.cutTo));
+    return bytes;
+}
+
+struct Row {
+    const char* name;
+    Shape shape;
+    const char* refusal;     // nullptr: accepted
+    bool intact;
+    const char* description; // a part of it
+    const char* advice;      // the whole advice
+};
+
+const std::string kP12 = std::string(messages::kP12);
+
+const Row kRows[] = {
+    {"os2_core_12_bytes", {.headerSize = 12}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, OS/2 1.x header (12 bytes), 256-colour table, "
+        "66,330 bytes where 66,614 are expected",
+        "OS/2 header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"windows3_40_bytes", {}, nullptr, true,
+        "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 256-colour table, 66,614 bytes",
+        ""},
+    {"v4_108_bytes", {.headerSize = 108}, "Error! Wrong BMP type file! (P12)", false,
+        "V4 header (108 bytes), 256-colour table, 66,682 bytes where 66,614 are expected",
+        "108-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"v5_124_bytes_8_bit", {.headerSize = 124}, "Error! Wrong BMP type file! (P12)", false, "V5 header (124 bytes)",
+        "124-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"colour_24_bit", {.bitCount = 24, .tableEntries = 0}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no colour table, "
+        "196,662 bytes where 66,614 are expected",
+        "24-bit colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"colour_32_bit_v5_bitfields", {.headerSize = 124, .bitCount = 32, .compression = 3, .tableEntries = 0},
+        "Error! Wrong BMP type file! (P12)", false, "BMP, 32-bit, 256 x 256, bottom-up, BITFIELDS, V5 header (124 bytes)",
+        "32-bit colour, BITFIELDS compression, 124-byte header: save it as 8-bit indexed (256 colours), "
+        "uncompressed, Windows 3 header, 256 x 256"},
+    {"colour_4_bit", {.bitCount = 4, .tableEntries = 16}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 4-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 16-colour table, 32,886 bytes",
+        "4-bit indexed colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"rle8", {.compression = 1, .pixelBytes = 5000}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 8-bit, 256 x 256, bottom-up, RLE8, Windows 3 header (40 bytes)",
+        "RLE8 compression: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"palette_of_58_colours", {.coloursUsed = 58, .tableEntries = 58}, "Error! Wrong BMP type file! (P12)", false,
+        "58-colour table, 65,822 bytes where 66,614 are expected",
+        "58-colour palette: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"size_512_x_512", {.width = 512, .height = 512}, "Error! Wrong BMP type file! (P12)", false, "512 x 512",
+        "512 x 512 pixels: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"top_down", {.height = -256}, nullptr, true, "BMP, 8-bit, 256 x 256, top-down, uncompressed",
+        "Its rows are turned the right way up in the texture"},
+    {"short_file", {.sizeField = 66614, .cutTo = 1078 + 1000}, nullptr, false,
+        "2,078 bytes where 66,614 are expected, its header says 66,614 bytes",
+        "The file ends 64,536 bytes early: the missing pixels become palette index 0; save the bitmap again"},
+    {"empty", {.cutTo = 0}, "Error! Wrong BMP type file! (P11)", false, "An empty file (0 bytes)",
+        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"cut_inside_the_info_header", {.cutTo = 9}, "Error! Wrong BMP type file! (P14)", false,
+        "A BMP file cut short after 9 bytes",
+        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"exact_size_24_bit", {.bitCount = 24, .sizeField = 66614}, nullptr, false, "24-bit",
+        "24-bit colour: it converts, but the texture is not this picture; save it as 8-bit indexed (256 colours), "
+        "uncompressed, Windows 3 header, 256 x 256"},
+    {"two_bytes_longer", {.pixelBytes = 65538}, "Error! Wrong BMP type file! (P12)", false,
+        "66,616 bytes where 66,614 are expected",
+        "Its size is off: save it again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256, "
+        "which makes exactly 66,614 bytes"},
+    {"none_of_the_three_256", {.width = 512, .height = 128, .sizeField = 66614}, "Error! Wrong BMP type file! (P14)",
+        false, "512 x 128", "512 x 128 pixels: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 "
+        "header, 256 x 256"},
+};
+
+class ExplainBitmapTest : public testing::TestWithParam<Row> {};
+
+TEST_P(ExplainBitmapTest, DescribesJudgesAndAdvises)
+{
+    const Row& row = GetParam();
+    const std::vector<std::uint8_t> bytes = Build(row.shape);
+    const Explanation e = ExplainBytes(FileRole::Bitmap, bytes, bytes.size());
+    EXPECT_EQ(std::string(e.refusal), row.refusal ? row.refusal : "");
+    EXPECT_EQ(e.intact, row.intact);
+    EXPECT_NE(e.description.find(row.description), std::string::npos) << e.description;
+    EXPECT_EQ(e.advice, row.advice);
+    EXPECT_EQ(e.Text(), e.description + "." + (e.advice.empty() ? "" : " " + e.advice + "."));
+}
+
+// The explanation's verdict is the conversion's own: run the conversion on the same file.
+TEST_P(ExplainBitmapTest, VerdictIsTheConversions)
+{
+    const Row& row = GetParam();
+    TempFolder folder;
+    folder.Write("in.BMP", Build(row.shape));
+    std::filesystem::create_directory(folder.Native("out"));
+    FakeHost host;
+    BmpToTexture("C:\\in.BMP", "C:\\out", EngineContext{}, host);
+    const Explanation e = ExplainFile("C:\\in.BMP", FileRole::Bitmap);
+    if (row.refusal) {
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], e.refusal);
+        EXPECT_EQ(host.details[0].file, "C:\\in.BMP");
+        EXPECT_EQ(host.details[0].explanation, e.Text());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Native("out")));
+    } else {
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(e.refusal, "");
+        EXPECT_TRUE(folder.Exists("out/in.BMP"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExplainBitmapTest, testing::ValuesIn(kRows),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+TEST(ExplainBitmap, OtherFormatsAreNamed)
+{
+    const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const Explanation e = ExplainBytes(FileRole::Bitmap, png, 3000);
+    EXPECT_EQ(e.refusal, messages::kP11);
+    EXPECT_EQ(e.description, "A PNG picture, 3,000 bytes");
+    EXPECT_EQ(e.advice, "Save it as a BMP file, 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256");
+}
+
+TEST(ExplainBitmap, ColourTableIsReadAsFourByteEntries)
+{
+    const Explanation core = ExplainBytes(FileRole::Bitmap, Build({.headerSize = 12, .cutTo = 2000}), 66330);
+    ASSERT_EQ(core.colours.size(), 1024u) << "OS/2 entries of 3 bytes become 4";
+    EXPECT_EQ(std::vector<std::uint8_t>(core.colours.begin() + 4 * 200, core.colours.begin() + 4 * 201),
+        (std::vector<std::uint8_t>{200, 200, 200, 0}));
+    const std::vector<std::uint8_t> few = Build({.coloursUsed = 58, .tableEntries = 58});
+    EXPECT_EQ(ExplainBytes(FileRole::Bitmap, few, few.size()).colours.size(), 58u * 4);
+}
+
+TEST(ExplainRawFiles, SizeAgainstTheExpectedOne)
+{
+    struct Case {
+        FileRole role;
+        std::uint64_t size;
+        bool intact;
+        const char* text;
+    };
+    const std::vector<std::uint8_t> zeros(16, 0);
+    const Case cases[] = {
+        {FileRole::Texture, 65536, true, "Texture, 65,536 bytes."},
+        {FileRole::Texture, 1000, false, "Texture, 1,000 bytes where 65,536 are expected. The missing 64,536 pixels "
+                                         "become palette index 0; take the file again from the simulator."},
+        {FileRole::Texture, 70000, false, "Texture, 70,000 bytes where 65,536 are expected. Only its first 65,536 "
+                                          "bytes are used."},
+        {FileRole::Texture, 0, false, "An empty file where a texture of 65,536 bytes is expected. The missing 65,536 "
+                                      "pixels become palette index 0; take the file again from the simulator."},
+        {FileRole::Palette, 1024, true, "Palette, 1,024 bytes."},
+        {FileRole::Palette, 1000, false, "Palette, 1,000 bytes where 1,024 are expected. Colours 250 to 255 are "
+                                         "black; take the file again from the simulator."},
+    };
+    for (const Case& c : cases) {
+        const Explanation e = ExplainBytes(c.role, zeros, c.size);
+        EXPECT_EQ(e.Text(), c.text) << c.size;
+        EXPECT_EQ(e.intact, c.intact) << c.size;
+        EXPECT_EQ(e.refusal, "");
+    }
+    const std::vector<std::uint8_t> bitmap = Build({});
+    EXPECT_EQ(ExplainBytes(FileRole::Texture, bitmap, bitmap.size()).Text(),
+        "A BMP file of 66,614 bytes, not a texture. Convert it from bitmap to texture instead.");
+}
+
+TEST(ExplainFile, ReadsOnlyTheHeadAndNamesTheSystemsReason)
+{
+    TempFolder folder;
+    folder.Write("plane.xaf.BMP", Build({.bitCount = 24, .tableEntries = 0}));
+    std::filesystem::create_directory(folder.Native("folder.BMP"));
+
+    const Explanation good = ExplainFile("C:\\plane.xaf.BMP", FileRole::Bitmap);
+    EXPECT_TRUE(good.opened);
+    EXPECT_EQ(good.advice, std::string("24-bit colour: ") + kSaveAs);
+
+    for (const char* path : {"C:\\missing.BMP", "C:\\folder.BMP"}) {
+        const Explanation e = ExplainFile(path, FileRole::Bitmap);
+        EXPECT_FALSE(e.opened) << path;
+        EXPECT_FALSE(e.systemReason.empty()) << path;
+        EXPECT_EQ(e.refusal, messages::kP11) << "a file that cannot be opened reads as zeros";
+        EXPECT_EQ(e.Text(), "The file cannot be opened. Check its name and folder, that you may read it, and that it "
+                            "is a file, not a folder.");
+    }
+    const ErrorDetail detail = DetailOf("C:\\missing.BMP", FileRole::Bitmap);
+    EXPECT_EQ(detail.file, "C:\\missing.BMP");
+    EXPECT_EQ(DetailLine(detail), detail.systemReason + ". " + detail.explanation);
+}
+
+TEST(ComparePalette, SaysHowTheTableDiffers)
+{
+    const std::vector<std::uint8_t> palette = TestPalette();
+    std::vector<std::uint8_t> reversed(1024);
+    for (std::size_t i = 0; i < 256; ++i)
+        std::copy_n(palette.begin() + 4 * (255 - i), 4, reversed.begin() + 4 * i);
+    std::vector<std::uint8_t> threeChanged = palette;
+    for (std::size_t i : {0, 7, 200})
+        threeChanged[4 * i + 2] ^= 0x40;
+    std::vector<std::uint8_t> reservedCleared = palette;
+    for (std::size_t i = 0; i < 256; ++i)
+        reservedCleared[4 * i + 3] = 0;
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> table;
+        std::uint32_t entries;
+        PaletteComparison::Kind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"same, reserved bytes aside", reservedCleared, 256, PaletteComparison::Kind::Same,
+            "the same colours as pal.bin"},
+        {"reversed", reversed, 256, PaletteComparison::Kind::Reordered,
+            "the same colours as pal.bin in another order (256 of 256 entries elsewhere)"},
+        {"three changed", threeChanged, 256, PaletteComparison::Kind::Differs, "3 of 256 entries differ from pal.bin"},
+        {"first 58", palette, 58, PaletteComparison::Kind::Fewer,
+            "fewer entries: 58 where pal.bin has 256, all the same as its first ones"},
+        {"58 of another order", reversed, 58, PaletteComparison::Kind::Fewer,
+            "fewer entries: 58 where pal.bin has 256, 58 of them differ from it"},
+    };
+    for (const Case& c : cases) {
+        const PaletteComparison result = ComparePalette(c.table, c.entries, palette);
+        EXPECT_EQ(result.kind, c.kind) << c.name;
+        EXPECT_EQ(result.Text("pal.bin"), c.text) << c.name;
+    }
+}
+
+} // namespace
