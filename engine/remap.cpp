@@ -21,15 +21,39 @@ PaletteMatcher::PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> pale
         const std::uint8_t* entry = &palette[4 * i]; // blue, green, red, reserved
         m_colours[i] = (Rgb{entry[2]} << 16) | (Rgb{entry[1]} << 8) | entry[0];
     }
-    // Inserted from the highest index down, so that the lowest index of a
-    // colour held at several places is the one found.
-    for (std::size_t i = m_colours.size(); i-- > 0;) {
-        const std::uint32_t key = m_colours[i] | kOccupied;
-        std::size_t slot = SlotOf(m_colours[i], kExactSlots);
-        while (m_exactKeys[slot] != 0 && m_exactKeys[slot] != key)
-            slot = (slot + 1) & (kExactSlots - 1);
-        m_exactKeys[slot] = key;
-        m_exactIndex[slot] = static_cast<std::uint8_t>(i);
+    // Each distinct colour once, with the lowest index holding it.
+    std::vector<std::uint32_t> entries;
+    for (std::size_t i = 0; i < m_colours.size(); ++i) {
+        if (std::find(m_colours.begin(), m_colours.begin() + static_cast<std::ptrdiff_t>(i), m_colours[i])
+            == m_colours.begin() + static_cast<std::ptrdiff_t>(i))
+            entries.push_back(m_colours[i] << 8 | static_cast<std::uint32_t>(i));
+    }
+
+    // Multiplicative hashing with a multiplier under which no two palette
+    // colours share a slot. A small table is tried first; with 256 colours a
+    // table of 16,384 slots finds one within a few tries, 65,536 almost at once.
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    std::vector<bool> taken;
+    for (unsigned bits = 12;; bits = std::min(bits + 2, 16u)) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            m_multiplier = static_cast<std::uint32_t>(seed >> 32) | 1u;
+            m_shift = 32 - bits;
+            taken.assign(std::size_t{1} << bits, false);
+            bool clash = false;
+            for (std::uint32_t entry : entries) {
+                const std::size_t slot = ExactSlot(entry >> 8);
+                clash = clash || taken[slot];
+                taken[slot] = true;
+            }
+            if (clash)
+                continue;
+            // A free slot holds a colour that hashes elsewhere: no lookup can match it.
+            m_exact.assign(std::size_t{1} << bits, entries.front());
+            for (std::uint32_t entry : entries)
+                m_exact[ExactSlot(entry >> 8)] = entry;
+            return;
+        }
     }
 }
 
@@ -63,20 +87,9 @@ std::uint8_t PaletteMatcher::Nearest(Rgb colour) const
     return bestIndex;
 }
 
-std::uint8_t PaletteMatcher::IndexOf(Rgb colour, int preferred, bool& exact)
+std::uint8_t PaletteMatcher::NearestCached(Rgb colour)
 {
-    colour &= kColourMask;
-    exact = true;
-    if (preferred >= 0 && preferred < 256 && m_colours[static_cast<std::size_t>(preferred)] == colour)
-        return static_cast<std::uint8_t>(preferred);
-
     const std::uint32_t key = colour | kOccupied;
-    for (std::size_t slot = SlotOf(colour, kExactSlots); m_exactKeys[slot] != 0; slot = (slot + 1) & (kExactSlots - 1)) {
-        if (m_exactKeys[slot] == key)
-            return m_exactIndex[slot];
-    }
-
-    exact = false;
     const std::size_t slot = SlotOf(colour, kNearestSlots);
     if (m_nearestKeys[slot] != key) {
         m_nearestKeys[slot] = key;

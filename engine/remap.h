@@ -28,35 +28,48 @@ struct DecodedPicture {
     bool Indexed() const { return !colourTable.empty(); }
 };
 
-// Finds palette indices for colours. Exact colours come from a hash table of
-// the palette; other colours from a nearest-colour search whose answers are
-// cached, so a picture with few distinct colours costs few searches.
+// Finds palette indices for colours. Exact colours come from a table of the
+// palette's colours hashed without collisions, so a lookup is one load and
+// one comparison; other colours from a nearest-colour search whose answers
+// are cached, so a picture with few distinct colours costs few searches.
 class PaletteMatcher {
 public:
     // `palette`: 256 entries of blue, green, red, reserved (the "pal.bin" layout).
     explicit PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> palette);
 
-    Rgb ColourAt(std::uint8_t index) const { return m_colours[index]; }
-
     // The index for `colour`: `preferred` (pass -1 for none) when that entry
     // holds the colour, else the lowest index holding it; `exact` is then true.
     // Otherwise the nearest entry, the lowest index among equally near ones,
     // and `exact` is false.
-    std::uint8_t IndexOf(Rgb colour, int preferred, bool& exact);
+    std::uint8_t IndexOf(Rgb colour, int preferred, bool& exact)
+    {
+        colour &= 0xFFFFFF;
+        exact = true;
+        if (static_cast<unsigned>(preferred) < 256 && m_colours[static_cast<std::size_t>(preferred)] == colour)
+            return static_cast<std::uint8_t>(preferred);
+        const std::uint32_t entry = m_exact[ExactSlot(colour)];
+        if ((entry >> 8) == colour)
+            return static_cast<std::uint8_t>(entry & 0xFF);
+        exact = false;
+        return NearestCached(colour);
+    }
 
     // Distance between two colours, as the nearest-colour search measures it.
     static std::uint32_t Distance(Rgb a, Rgb b);
 
 private:
+    std::size_t ExactSlot(Rgb colour) const { return (colour * m_multiplier) >> m_shift; }
+    std::uint8_t NearestCached(Rgb colour);
     std::uint8_t Nearest(Rgb colour) const;
 
-    static constexpr std::size_t kExactSlots = 1024;  // 4 x the palette: short probe chains
     static constexpr std::size_t kNearestSlots = 4096; // direct-mapped; a clash only costs a search
     static constexpr std::uint32_t kOccupied = 0x1000000;
 
     std::array<Rgb, 256> m_colours{};
-    std::array<std::uint32_t, kExactSlots> m_exactKeys{};   // colour | kOccupied, 0 when free
-    std::array<std::uint8_t, kExactSlots> m_exactIndex{};
+    // Colour << 8 | lowest index holding it, each in the slot its colour hashes to.
+    std::vector<std::uint32_t> m_exact;
+    std::uint32_t m_multiplier = 0;
+    unsigned m_shift = 0;
     std::array<std::uint32_t, kNearestSlots> m_nearestKeys{}; // colour | kOccupied, 0 when free
     std::array<std::uint8_t, kNearestSlots> m_nearestIndex{};
 };

@@ -74,8 +74,11 @@ RemapOutcome RemapConversion::Convert(const std::string& picturePath, const std:
         return outcome;
     }
 
-    PaletteMatcher matcher(std::span<const std::uint8_t, kPaletteBytes>(m_texture.colours.data(), kPaletteBytes));
-    outcome.movedPixels = RemapToTexture(m_picture, matcher,
+    if (!m_matcher || m_matcherPalette != m_texture.colours) {
+        m_matcher.emplace(std::span<const std::uint8_t, kPaletteBytes>(m_texture.colours.data(), kPaletteBytes));
+        m_matcherPalette = m_texture.colours;
+    }
+    outcome.movedPixels = RemapToTexture(m_picture, *m_matcher,
         std::span<std::uint8_t, kTextureBytes>(m_texture.pixels.data(), kTextureBytes));
 
     bool show = true;

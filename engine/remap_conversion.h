@@ -56,4 +56,7 @@ private:
     std::size_t m_fileBytes = 0;
     DecodedPicture m_picture;
     TexturePicture m_texture;
+    // Built again only when the palette read differs from the last one.
+    std::optional<PaletteMatcher> m_matcher;
+    std::vector<std::uint8_t> m_matcherPalette;
 };

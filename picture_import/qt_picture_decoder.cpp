@@ -70,7 +70,9 @@ public:
             if (std::optional<std::string> cutShort = CutShortBitmap(file))
                 return cutShort;
         }
-        QImage image;
+        // Read into the last picture's buffer: Qt reuses it when format and
+        // size match, sparing a fresh allocation (and its page faults) per file.
+        QImage& image = m_image;
         if (!reader.read(&image))
             return reader.errorString().toStdString();
 
@@ -83,6 +85,8 @@ public:
     }
 
 private:
+    QImage m_image;
+
     static void Fill(QImage& image, DecodedPicture& picture)
     {
         const int width = image.width();
