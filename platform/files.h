@@ -8,9 +8,15 @@
 // file succeeds with fewer bytes and leaves the rest of the buffer as it was.
 //
 // Writing never touches the target until the new contents are complete: the
-// bytes go to a hidden temporary file in the target's folder, and Close()
-// moves it over the target. A failed write, an abandoned handle or a crash
-// leaves any existing file exactly as it was. A target that is read-only (on
+// bytes go to a temporary file in the target's folder, and Close() moves it
+// over the target. On Linux that file has no name until then, so a killed
+// program leaves nothing behind (see posix/files_posix.h); elsewhere it is a
+// hidden file whose name stays within the limit on one name whatever the
+// target's. A failed write, an abandoned handle or a crash leaves any existing
+// file exactly as it was. A replaced file keeps its permissions and, as far as
+// the process may set them, its owner and group. A write past a file-size
+// limit fails like any other (POSIX: the SIGXFSZ that would end the program is
+// ignored from the first replacing open on). A target that is read-only (on
 // POSIX: its permission bits grant nobody write access; on Windows: its
 // read-only attribute) or a folder is refused at open, as Windows refuses to
 // open such a file for writing. On Windows the temporary file also carries the
@@ -81,8 +87,8 @@ private:
     std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
     int m_error = 0; // errno on POSIX, GetLastError() on Windows; 0 while nothing failed
-    std::string m_tempPath;   // set for a replacing handle only
-    std::string m_targetPath;
+    std::string m_tempPath;   // a replacing handle's file, unless it has no name yet
+    std::string m_targetPath; // set for a replacing handle only
 };
 
 // True for an existing plain file.

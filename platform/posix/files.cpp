@@ -2,8 +2,12 @@
 
 #include "platform/drives.h"
 
+#include "platform/posix/files_posix.h"
+
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -23,15 +27,101 @@ std::optional<std::string> NativeOf(std::string_view path)
     return Drives().ToNative(path);
 }
 
+std::atomic<bool> g_unnamedAllowed{true};
+
 // A name in the target's own folder, so that the final rename stays on one
-// file system; the leading dot keeps it out of file lists meanwhile.
+// file system; the leading dot keeps it out of file lists meanwhile. The pid
+// and counter make it unique, so the target's name is cut short where the
+// whole would pass the file system's limit on one name (never inside a
+// UTF-8 character).
 std::string TempPathFor(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = target.substr(0, slash + 1);
-    const std::string name = target.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    const std::size_t slash = target.find_last_of('/');
+    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    std::string name = target.substr(slash + 1);
+    std::size_t keep = NAME_MAX - 1 - suffix.size();
+    if (name.size() > keep) {
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return target.substr(0, slash + 1) + "." + name + suffix;
+}
+
+std::string FolderOfTarget(const std::string& target)
+{
+    const std::size_t slash = target.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// Past a file-size limit (ulimit -f) a write is to fail with EFBIG and be
+// reported like any failed write, rather than end the program by default.
+// Children started later get the default back (see process.cpp).
+void IgnoreFileSizeSignal()
+{
+    static const bool ignored = [] {
+        struct sigaction current {};
+        return sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
+            && signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    }();
+    (void)ignored;
+}
+
+// A file with no name yet in `folder`, so that nothing is left behind when the
+// program is killed while writing; -1 with errno set otherwise. It is named
+// through /proc, so without /proc it is as unsupported as on a file system
+// that cannot make one.
+int OpenUnnamed(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    static const bool canName = access("/proc/self/fd", X_OK) == 0;
+    if (g_unnamedAllowed && canName)
+        return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// What open(O_TMPFILE) fails with where the kernel or the file system has no unnamed files.
+bool NoUnnamedFilesHere(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Gives the unnamed file behind `fd` the target's name. linkat() cannot
+// replace a name, so an existing target is replaced through a temporary name
+// and rename(): only a kill between those two calls leaves a file behind, the
+// complete new contents under the temporary name. False with errno set.
+bool NameUnnamed(int fd, const std::string& target)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // ext4 starts writing out a file renamed over another inside rename(),
+    // which then takes milliseconds; started here, before the temporary name
+    // exists, it leaves rename() quick and the window for a stray file short.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TempPathFor(target);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (rename(temp.c_str(), target.c_str()) == 0)
+            return true;
+        const int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 } // namespace
@@ -80,8 +170,13 @@ File File::OpenForReplacing(std::string_view path)
         mode = existing.st_mode & 07777;
     }
 
+    IgnoreFileSizeSignal();
     std::string temp;
-    int fd = -1;
+    int fd = OpenUnnamed(FolderOfTarget(*native));
+    if (fd < 0 && !NoUnnamedFilesHere(errno)) {
+        file.m_error = errno;
+        return file;
+    }
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TempPathFor(*native);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -94,9 +189,14 @@ File File::OpenForReplacing(std::string_view path)
         file.m_error = EEXIST;
         return file;
     }
-    // A replaced file keeps its permissions; a new one gets the umask's.
-    if (exists)
+    // A replaced file keeps its owner and group as far as we may give them
+    // (root may; others only a group of their own), then its permissions,
+    // which a change of owner would clear in part. A new one gets the umask's.
+    if (exists) {
+        if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         fchmod(fd, mode);
+    }
 
     file.m_handle = fd;
     file.m_tempPath = std::move(temp);
@@ -140,20 +240,36 @@ bool File::Close()
 {
     if (!IsOpen())
         return true;
-    const bool closed = close(Fd(std::exchange(m_handle, kNoHandle))) == 0;
-    if (!closed)
-        m_error = errno;
-    if (m_tempPath.empty())
-        return closed;
-
+    const int fd = Fd(std::exchange(m_handle, kNoHandle));
+    const std::string target = std::exchange(m_targetPath, {});
     const std::string temp = std::exchange(m_tempPath, {});
-    if (!closed || m_writeFailed || rename(temp.c_str(), m_targetPath.c_str()) != 0) {
-        if (closed && !m_writeFailed)
+    if (target.empty() || !temp.empty()) {
+        const bool closed = close(fd) == 0;
+        if (!closed)
             m_error = errno;
-        unlink(temp.c_str());
-        return false;
+        if (target.empty())
+            return closed;
+        if (!closed || m_writeFailed || rename(temp.c_str(), target.c_str()) != 0) {
+            if (closed && !m_writeFailed)
+                m_error = errno;
+            unlink(temp.c_str());
+            return false;
+        }
+        return true;
     }
-    return true;
+
+    // An unnamed file: closing a duplicate reports what the file system could
+    // not store, as closing the last descriptor would, while ours keeps the
+    // file alive until it has its name.
+    bool published = !m_writeFailed;
+    if (published) {
+        const int spare = dup(fd);
+        published = spare >= 0 && close(spare) == 0 && NameUnnamed(fd, target);
+        if (!published)
+            m_error = errno;
+    }
+    close(fd);
+    return published;
 }
 
 bool File::IsFile(std::string_view path) const
@@ -179,12 +295,15 @@ std::string File::FailureReason() const
 
 void File::Abandon()
 {
-    if (m_tempPath.empty())
+    if (m_targetPath.empty())
         return;
+    // An unnamed file goes with its descriptor.
     if (IsOpen())
         close(Fd(std::exchange(m_handle, kNoHandle)));
-    unlink(m_tempPath.c_str());
+    if (!m_tempPath.empty())
+        unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    m_targetPath.clear();
 }
 
 bool FileExists(std::string_view path)
@@ -204,6 +323,11 @@ bool DeleteFile(std::string_view path)
     if (!native || stat(native->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kAnyWrite) == 0)
         return false;
     return unlink(native->c_str()) == 0;
+}
+
+void AllowUnnamedFiles(bool allowed)
+{
+    g_unnamedAllowed = allowed;
 }
 
 } // namespace platform

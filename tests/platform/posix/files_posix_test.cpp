@@ -3,11 +3,15 @@
 
 #include "platform/file_list.h"
 #include "platform/files.h"
+#include "platform/posix/files_posix.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
+#include <climits>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::File;
 
@@ -20,17 +24,102 @@ TEST(FileReading, APipeIsNoFileAndDoesNotHang)
     EXPECT_FALSE(File::OpenForReading("C:\\pipe.xaf").IsOpen());
 }
 
-TEST(FileReplacing, KeepsTheReplacedFilesPermissions)
-{
+// Replacing both ways: through a file with no name where the file system makes
+// one, and through the hidden named file used everywhere else.
+class FileReplacingBothWays : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { platform::AllowUnnamedFiles(GetParam()); }
+    void TearDown() override { platform::AllowUnnamedFiles(true); }
     TempFolder folder;
+};
+
+INSTANTIATE_TEST_SUITE_P(, FileReplacingBothWays, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST_P(FileReplacingBothWays, KeepsTheReplacedFilesPermissionsOwnerAndGroup)
+{
     folder.Write("shared.xaf", Bytes(1, 1));
-    chmod(folder.Native("shared.xaf").c_str(), 0664);
+    const std::string native = folder.Native("shared.xaf");
+    chmod(native.c_str(), 0664);
+    // Only root may give a file away; anyone else keeps only permissions.
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 65534 : geteuid(); // nobody
+    const gid_t group = root ? 65534 : getegid(); // nogroup
+    ASSERT_EQ(chown(native.c_str(), owner, group), 0);
+
     File out = File::OpenForReplacing("C:\\shared.xaf");
     out.Write(Bytes(1, 2));
     ASSERT_TRUE(out.Close());
     struct stat info {};
-    ASSERT_EQ(stat(folder.Native("shared.xaf").c_str(), &info), 0);
+    ASSERT_EQ(stat(native.c_str(), &info), 0);
+    EXPECT_EQ(folder.Read("shared.xaf"), Bytes(1, 2));
     EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    if (!root)
+        GTEST_SKIP() << "keeping another user's ownership needs root";
+}
+
+TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
+{
+    // Names near the limit of 255 bytes, where a temporary name made longer
+    // than its target's would not fit; the last two end in two-byte characters.
+    std::vector<std::string> names;
+    for (std::size_t length = 239; length <= NAME_MAX; ++length)
+        names.push_back(std::string(length - 4, 'n') + ".BMP");
+    std::string accented;
+    while (accented.size() + 2 <= NAME_MAX)
+        accented += "\xC3\xA9"; // e acute
+    names.push_back(accented);
+    names.push_back("x" + accented);
+
+    for (const std::string& name : names) {
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(std::to_string(name.size()) + (replacing ? " bytes, over an old file" : " bytes, new"));
+            if (replacing)
+                folder.Write(name, Bytes(5, 1));
+            File out = File::OpenForReplacing("C:\\" + name);
+            ASSERT_TRUE(out.IsOpen());
+            for (const std::string& present : folder.Names()) {
+                // A named temporary file: a dot, the target's name cut short
+                // before a whole character, the process id and a number.
+                EXPECT_LE(present.size(), std::size_t{NAME_MAX});
+                if (present == name)
+                    continue;
+                const std::size_t pid = present.rfind("." + std::to_string(getpid()) + "-");
+                ASSERT_NE(pid, std::string::npos) << present;
+                const std::string kept = present.substr(1, pid - 1);
+                EXPECT_TRUE(name.starts_with(kept));
+                EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0, 0x80) << "cut inside a character";
+            }
+            EXPECT_TRUE(out.Write(Bytes(3, 2)));
+            EXPECT_TRUE(out.Close());
+            EXPECT_EQ(folder.Read(name), Bytes(3, 2));
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+            std::filesystem::remove(folder.Native(name));
+        }
+    }
+}
+
+TEST(FileReplacing, NothingIsNamedUntilClosedWhereUnnamedFilesExist)
+{
+    TempFolder folder;
+    const int probe = open(folder.native().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    close(probe);
+    folder.Write("old.BMP", Bytes(3, 1));
+
+    File replacing = File::OpenForReplacing("C:\\old.BMP");
+    File fresh = File::OpenForReplacing("C:\\new.BMP");
+    EXPECT_TRUE(replacing.Write(Bytes(4, 2)));
+    EXPECT_TRUE(fresh.Write(Bytes(4, 3)));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.BMP"}) << "a kill now would leave nothing behind";
+    EXPECT_TRUE(replacing.Close());
+    EXPECT_TRUE(fresh.Close());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.BMP", "old.BMP"}));
+    EXPECT_EQ(folder.Read("old.BMP"), Bytes(4, 2));
+    EXPECT_EQ(folder.Read("new.BMP"), Bytes(4, 3));
 }
 
 TEST(FileReplacing, AnyWriteBitMakesAFileWritable)
