@@ -1,6 +1,8 @@
 #include "context_menu/frm_bar.h"
 
+#include "context_menu/remap_command.h"
 #include "context_menu/spawn.h"
+#include "engine/formats.h"
 #include "forms/shared_values.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -44,6 +46,16 @@ frmBar::frmBar(const MenuPanes& panes, forms::Services& services)
         connect(item, &QAction::triggered, this, [this, index] { OnMenuItem(index); });
     }
     mnuFile[4]->setEnabled(false);
+    m_remapSeparator = mnuBar->addSeparator();
+    mnuRemap = mnuBar->addAction(QString::fromLatin1(kRemapCaption));
+    connect(mnuRemap, &QAction::triggered, this, &frmBar::ConvertWithRemap);
+}
+
+void frmBar::OfferRemap(bool shown, bool enabled)
+{
+    m_remapSeparator->setVisible(shown);
+    mnuRemap->setVisible(shown);
+    mnuRemap->setEnabled(enabled);
 }
 
 bool frmBar::OfferFor(const forms::FileListBox& list)
@@ -64,6 +76,7 @@ void frmBar::PopupFromTextures(const QPoint& global)
         mnuFile[kOpen]->setEnabled(false);
     }
     mnuFile[kSetup]->setEnabled(true);
+    OfferRemap(false, false);
     mnuBar->popup(global);
 }
 
@@ -75,6 +88,7 @@ void frmBar::PopupFromBitmaps(const QPoint& global)
         mnuFile[kDelete]->setEnabled(true);
         mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
     }
+    OfferRemap(true, m_panes.File2->count() > 0);
     mnuBar->popup(global);
 }
 
@@ -152,4 +166,9 @@ void frmBar::Setup()
         0x5804, "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable"});
     if (chosen && !chosen->empty())
         Shared().ToolPath = *chosen;
+}
+
+void frmBar::ConvertWithRemap()
+{
+    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().AppFolder + kPaletteFileName, m_services);
 }

@@ -30,6 +30,8 @@ public:
     // The menu, under its design names; mnuFile[1..5], [0] is unused.
     QMenu* mnuBar;
     std::array<QAction*, 6> mnuFile{};
+    // Beside the design's items, offered for the bitmap list only.
+    QAction* mnuRemap = nullptr;
 
     // Enable the items that suit the list, then show the menu at `global`
     // without waiting for a choice.
@@ -49,11 +51,17 @@ public:
     void Open();
     // Lets the user pick the external editor.
     void Setup();
+    // The selected bitmaps into the texture folder by colour (remap_command.h).
+    void ConvertWithRemap();
 
 private:
     // Disables Copy, Delete and Open for an empty list; true when it has entries.
     bool OfferFor(const forms::FileListBox& list);
 
+    // Shows the remap item and its separator for the bitmap list only.
+    void OfferRemap(bool shown, bool enabled);
+
+    QAction* m_remapSeparator = nullptr;
     MenuPanes m_panes;
     forms::Services& m_services;
 };

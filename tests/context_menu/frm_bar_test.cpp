@@ -125,7 +125,8 @@ private slots:
     {
         BarFixture f;
         QCOMPARE(f.bar->mnuBar->title(), QString("File"));
-        QCOMPARE(f.bar->mnuBar->actions(), QList<QAction*>(f.bar->mnuFile.begin() + 1, f.bar->mnuFile.end()));
+        // The design's items first; the bitmap list's remap item follows them.
+        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin() + 1, f.bar->mnuFile.end()));
         const QStringList captions{"&Copy BMP To Clipboard", "&Delete Selected File", "&Open BMP with external tool",
             "", "&Setup external tool"};
         for (int i = 1; i <= 5; ++i)
