@@ -18,6 +18,11 @@ namespace {
 // build machine's, which wine reads relative to the current drive.
 const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
+#ifdef _WIN32
+const std::string kNoSuchFile = "The system cannot find the file specified";
+#else
+const std::string kNoSuchFile = "No such file or directory";
+#endif
 
 struct RunResult {
     int status;
@@ -107,13 +112,67 @@ TEST_F(ConverterTest, AFailingFileIsReportedAndTheOthersConverted)
     const RunResult run = Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf", "tex/missing.xaf", "tex/wing_top.xaf"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, Written("bmp", "tail.xaf.BMP") + Written("bmp", "wing_top.xaf.BMP"));
-    EXPECT_EQ(run.err, "tex/missing.xaf: Error Creating Texture File (P1)\n"
-                       "tex/missing.xaf: Error Reading Texture File (P3)\n");
+    const std::string unopened = " -- " + kNoSuchFile + ". The file cannot be opened. Check its name and folder, that "
+                                 "you may read it, and that it is a file, not a folder.\n";
+    EXPECT_EQ(run.err, "tex/missing.xaf: Error Creating Texture File (P1)" + unopened
+                     + "tex/missing.xaf: Error Reading Texture File (P3)" + unopened);
 
     const RunResult back = Convert(folder, {"to-texture", "--out", "back", "bmp/odd.BMP", "bmp/tail.xaf.BMP"});
     EXPECT_EQ(back.status, 1);
     EXPECT_EQ(back.out, Written("back", "tail.xaf"));
-    EXPECT_EQ(back.err, "bmp/odd.BMP: Error! Wrong BMP type file! (P11)\n");
+    EXPECT_EQ(back.err, "bmp/odd.BMP: Error! Wrong BMP type file! (P11) -- Not a BMP file (it does not begin with "
+                        "\"BM\"), 5 bytes. Save it as a BMP file, 8-bit indexed (256 colours), uncompressed, Windows 3 "
+                        "header, 256 x 256.\n");
+}
+
+TEST_F(ConverterTest, ShortFilesAreWarnedOfAndStillConvert)
+{
+    folder.Write("tex/short.xaf", std::vector<std::uint8_t>(1000, 3));
+    folder.Write("short.pal", std::vector<std::uint8_t>(1000, 0x42));
+    const RunResult run = Convert(folder, {"to-bmp", "--palette", "short.pal", "--out", "bmp", "tex/short.xaf"});
+    EXPECT_EQ(run.status, 0) << "warnings keep the exit status";
+    EXPECT_EQ(run.out, Written("bmp", "short.xaf.BMP"));
+    EXPECT_EQ(run.err, "tex/short.xaf: warning: Texture, 1,000 bytes where 65,536 are expected. The missing 64,536 "
+                       "pixels become palette index 0; take the file again from the simulator.\n"
+                       "tex/short.xaf: warning: short.pal: Palette, 1,000 bytes where 1,024 are expected. Colours 250 "
+                       "to 255 are black; take the file again from the simulator.\n");
+}
+
+TEST_F(ConverterTest, ToTextureGoesOnWithoutItsPalette)
+{
+    ASSERT_EQ(Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf"}).status, 0);
+    const RunResult run = Convert(folder, {"to-texture", "--palette", "gone.bin", "--out", "back", "bmp/tail.xaf.BMP",
+        "bmp/tail.xaf.BMP"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Written("back", "tail.xaf") + Written("back", "tail.xaf"));
+    EXPECT_EQ(run.err, "gone.bin: warning: The palette cannot be opened (" + kNoSuchFile
+                     + "); colour tables are not compared with it\n") << "said once";
+    EXPECT_EQ(folder.Read("back/tail.xaf"), folder.Read("tex/tail.xaf"));
+}
+
+TEST_F(ConverterTest, CheckWritesNothingAndSaysWhetherEachFileConvertsIntact)
+{
+    ASSERT_EQ(Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf"}).status, 0);
+    const fs::path palette = kConverter.parent_path() / "pal.bin";
+    const RunResult clean = Convert(folder, {"check", "bmp/tail.xaf.BMP", "tex/tail.xaf", palette.string()});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "bmp/tail.xaf.BMP: accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 "
+                         "header (40 bytes), 256-colour table, 66,614 bytes. Colour table: the same colours as pal.bin.\n"
+                         "tex/tail.xaf: accepted -- Texture, 65,536 bytes.\n"
+                         + palette.string() + ": accepted -- Palette, 1,024 bytes.\n");
+    EXPECT_EQ(clean.err, "");
+
+    std::vector<std::uint8_t> other = folder.Read("bmp/tail.xaf.BMP");
+    other[54 + 4 * 9] ^= 0xFF; // entry 9's blue
+    folder.Write("bmp/other.BMP", other);
+    const RunResult mixed = Convert(folder, {"check", "bmp/other.BMP", "bmp/missing.BMP"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, "bmp/other.BMP: accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header "
+                         "(40 bytes), 256-colour table, 66,614 bytes. Colour table: 1 of 256 entries differ from pal.bin.\n"
+                         "bmp/missing.BMP: refused: Error Creating BMP File (P8) -- " + kNoSuchFile
+                         + ". The file cannot be opened. Check its name and folder, that you may read it, and that it "
+                           "is a file, not a folder.\n");
+    EXPECT_EQ(fs::directory_iterator(folder.Native("back")), fs::directory_iterator()) << "nothing written";
 }
 
 TEST_F(ConverterTest, PaletteOptionColoursTheBitmap)
@@ -137,7 +196,9 @@ TEST_F(ConverterTest, UsageErrorsExitWithTwo)
         {"to-bmp", "--out", "nowhere", "tex/tail.xaf"},
         {"to-bmp", "--out", "file", "tex/tail.xaf"},
         {"to-bmp", "--out"},
-        {"to-texture", "--palette", "x", "--out", "bmp", "a.BMP"},
+        {"check"},
+        {"check", "--palette"},
+        {"check", "--bogus", "bmp/a.BMP"},
         {"to-bmp", "--bogus", "--out", "bmp", "tex/tail.xaf"},
     };
     for (const auto& args : cases) {

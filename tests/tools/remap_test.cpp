@@ -203,11 +203,11 @@ TEST_F(RemapTest, PicturesThatCannotBeRemappedAreReportedOneLineEach)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native("back")), fs::directory_iterator()), 1);
 }
 
-TEST_F(RemapTest, RemapBelongsToToTextureAndPaletteNeedsIt)
+TEST_F(RemapTest, RemapBelongsToToTexture)
 {
+    // to-texture takes --palette without --remap too: it checks the bitmaps' colours against it.
     const std::vector<std::vector<std::string>> cases{
         {"to-bmp", "--remap", "--out", "back", "tex/tail.xaf"},
-        {"to-texture", "--palette", kPalette, "--out", "back", "bmp/x.BMP"},
     };
     for (const auto& args : cases) {
         const RunResult run = Convert(folder, args);

@@ -1,5 +1,8 @@
 #include "tools/convert/console_host.h"
 
+#include "engine/explain.h"
+#include "engine/formats.h"
+#include "engine/palette_compare.h"
 #include "platform/drives.h"
 
 #include <filesystem>
@@ -12,10 +15,28 @@ ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::o
 {
 }
 
+void ConsoleHost::ComparePalettesWith(std::vector<std::uint8_t> palette, std::string name)
+{
+    palette.resize(kPaletteBytes, 0); // read as the conversions read it: short means zeros
+    m_palette = std::move(palette);
+    m_paletteName = std::move(name);
+}
+
 void ConsoleHost::ShowCriticalError(std::string_view text)
 {
     m_anyMessage = true;
     m_err << m_input << ": " << text << '\n';
+}
+
+void ConsoleHost::ShowExplainedError(std::string_view text, const ErrorDetail& detail)
+{
+    m_anyMessage = true;
+    m_err << m_input << ": " << text << " -- " << DetailLine(detail) << '\n';
+}
+
+void ConsoleHost::Warn(std::string_view text)
+{
+    m_err << m_input << ": warning: " << text << '\n';
 }
 
 void ConsoleHost::FileWritten(const std::string& path)
@@ -23,4 +44,26 @@ void ConsoleHost::FileWritten(const std::string& path)
     // Named the way the user named the output folder, not in the program's path form.
     const std::filesystem::path native = platform::Drives().ToNative(path).value_or(path);
     m_out << (std::filesystem::path(m_outFolder) / native.filename()).string() << '\n';
+}
+
+void ConsoleHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+{
+    // Accepted, yet not a picture this conversion keeps: say what it is. Only
+    // then is the file opened again, so a clean batch costs nothing more.
+    const platform::BitmapInfoHeader standard = StandardTextureHeader();
+    const bool plain = info.biSize == standard.biSize && info.biWidth == standard.biWidth
+        && (info.biHeight == standard.biHeight || info.biHeight == -standard.biHeight)
+        && info.biBitCount == standard.biBitCount && info.biCompression == standard.biCompression;
+    if (!plain && !m_inputPath.empty()) {
+        const Explanation explained = ExplainFile(m_inputPath, FileRole::Bitmap);
+        if (!explained.intact)
+            Warn(explained.Text());
+    }
+    const std::uint32_t entries = ColourTableEntries(info);
+    if (!m_palette || info.biBitCount != 8 || entries == 0)
+        return;
+    const PaletteComparison comparison = ComparePalette(colours, entries, *m_palette);
+    if (comparison.kind != PaletteComparison::Kind::Same)
+        Warn("colour table: " + comparison.Text(m_paletteName)
+            + "; the texture keeps the bitmap's indices, so it shows other colours than the bitmap");
 }

@@ -8,6 +8,7 @@
 #include "engine/texture_to_bmp.h"
 #include "picture_import/picture_decoder.h"
 #include "platform/drives.h"
+#include "tools/convert/check.h"
 #include "tools/convert/console_host.h"
 
 #include <cstring>
@@ -22,19 +23,25 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: quillmarsh-convert to-bmp [--palette FILE] --out FOLDER TEXTURE...\n"
-    "       quillmarsh-convert to-texture --out FOLDER BITMAP...\n"
+    "       quillmarsh-convert to-texture [--palette FILE] --out FOLDER BITMAP...\n"
     "       quillmarsh-convert to-texture --remap [--palette FILE] --out FOLDER PICTURE...\n"
+    "       quillmarsh-convert check [--palette FILE] FILE...\n"
     "       quillmarsh-convert --help\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
     "            palette (default: pal.bin next to this program)\n"
     "to-texture  writes FOLDER/<bitmap name up to its second dot> for each bitmap:\n"
-    "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP\n"
+    "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP; it keeps\n"
+    "            the bitmap's indices and warns when its colours differ from the palette\n"
     "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
     "            index of its colour, or of the nearest colour (counted in a warning)\n"
     "\n"
+    "check       writes nothing; prints for each file whether it is accepted or\n"
+    "            refused and why, what to do, and a bitmap's colours against the palette\n"
+    "\n"
     "Written files are printed on standard output, problems on standard error.\n"
-    "Exit status: 0 all converted, 1 some file had a problem, 2 usage error.\n";
+    "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
+    "check: 0 when every file would convert with its colours intact, 1 otherwise.\n";
 
 int UsageError(const std::string& problem)
 {
@@ -50,6 +57,47 @@ std::optional<std::string> ProgramPathOf(const std::string& nativePath)
         return std::filesystem::current_path(gone);
     }();
     return platform::Drives().FromNative((workingFolder / nativePath).string());
+}
+
+// The palette named by --palette, else the one the program finds for itself.
+std::optional<std::string> PalettePathOf(const std::optional<std::string>& given)
+{
+    return given ? ProgramPathOf(*given) : FolderOf(ExePath()) + kPaletteFileName;
+}
+
+std::string AsGiven(const std::optional<std::string>& given, const std::string& programPath)
+{
+    return given ? *given : platform::Drives().ToNative(programPath).value_or(programPath);
+}
+
+// quillmarsh-convert check [--palette FILE] FILE...
+int CheckCommand(int argc, char** argv)
+{
+    std::optional<std::string> paletteGiven;
+    std::vector<std::string> inputs;
+    bool optionsDone = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsDone && arg == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && arg == "--palette") {
+            if (i + 1 >= argc)
+                return UsageError(arg + " needs a value");
+            paletteGiven = argv[++i];
+        } else if (!optionsDone && arg.starts_with("--")) {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.empty())
+        return UsageError("no input files given");
+    const std::optional<std::string> palette = PalettePathOf(paletteGiven);
+    if (!palette)
+        return UsageError("--palette '" + *paletteGiven + "' cannot be opened");
+    const int status = RunCheck(inputs, *palette, AsGiven(paletteGiven, *palette), ProgramPathOf, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
 }
 
 struct Arguments {
@@ -73,6 +121,8 @@ int main(int argc, char** argv)
 
     Arguments args;
     const std::string command = argv[1];
+    if (command == "check")
+        return CheckCommand(argc, argv);
     if (command == "to-bmp")
         args.command = Arguments::Command::ToBmp;
     else if (command == "to-texture")
@@ -97,8 +147,6 @@ int main(int argc, char** argv)
             args.inputs.push_back(arg);
         }
     }
-    if (args.palette && args.command == Arguments::Command::ToTexture && !args.remap)
-        return UsageError("--palette belongs to to-bmp and to-texture --remap");
     if (args.out.empty())
         return UsageError("no --out folder given");
     if (args.inputs.empty())
@@ -130,9 +178,16 @@ int main(int argc, char** argv)
     }
 
     ConsoleHost host(args.out, std::cout, std::cerr);
+    // The bitmaps' colour tables are compared with the palette; without one, nothing stops.
+    if (args.command == Arguments::Command::ToTexture && !remap) {
+        std::optional<std::vector<std::uint8_t>> palette =
+            ReadPaletteForComparison(context.PalettePath, AsGiven(args.palette, context.PalettePath), std::cerr);
+        if (palette)
+            host.ComparePalettesWith(std::move(*palette), FileNameOf(context.PalettePath));
+    }
     for (const std::string& input : args.inputs) {
-        host.BeginInput(input);
         const std::optional<std::string> path = ProgramPathOf(input);
+        host.BeginInput(input, path.value_or(std::string()));
         if (!path) {
             host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
             continue;
