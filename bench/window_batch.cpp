@@ -7,12 +7,15 @@
 //
 // PALETTE_FOLDER holds pal.bin and stands in for the program's folder; the
 // settings file is written there for the run and removed afterwards.
-// Prints "window-batch files=N seconds=S messages=M", S running from the click
-// until the window has painted the result. Exits non-zero when a
+// Prints "window-batch files=N seconds=S messages=M drawn=D progress=P", S
+// running from the click until the window has painted the result, D the
+// pictures the quick view drew, P the progress windows shown (a batch past a
+// second shows one, as in the program). Exits non-zero when a
 // message box appeared or OUT_FOLDER does not end up with N bitmaps: such a
 // run timed something other than the batch.
 
 #include "forms/form.h"
+#include "forms/progress_window.h"
 #include "forms/services.h"
 #include "main_window/main_app.h"
 #include "main_window/settings_file.h"
@@ -64,6 +67,15 @@ public:
     }
     void ShowModal(forms::Form&) override {}
     std::string ProgramPath() override { return m_programPath; }
+    // The real progress window: a long batch pays for it as the program does.
+    std::unique_ptr<forms::ProgressWindow> ShowProgress(int total) override
+    {
+        ++progressWindows;
+        return std::make_unique<forms::QtProgressWindow>(parent, total);
+    }
+
+    QWidget* parent = nullptr;
+    int progressWindows = 0;
 
     std::vector<std::string> messages;
     int saveDialogs = 0;
@@ -191,6 +203,7 @@ int main(int argc, char* argv[])
 
     BenchServices services(programFolders[2] + "\\quillmarsh");
     MainApp window(services);
+    services.parent = &window;
     window.Load();
     if (!hidden)
         window.show();
@@ -198,6 +211,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     const int files = static_cast<int>(window.File1->selectedItems().size());
+    const int drawnBefore = window.Picture1->picturesDrawn();
     // Until the window has painted the result: paints the command left for the
     // event loop are part of what the user waits for.
     const auto start = std::chrono::steady_clock::now();
@@ -206,7 +220,8 @@ int main(int argc, char* argv[])
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
     const int messages = static_cast<int>(services.messages.size());
-    std::printf("window-batch files=%d seconds=%.4f messages=%d\n", files, seconds.count(), messages);
+    std::printf("window-batch files=%d seconds=%.4f messages=%d drawn=%d progress=%d\n", files, seconds.count(),
+        messages, window.Picture1->picturesDrawn() - drawnBefore, services.progressWindows);
     std::fflush(stdout);
 
     int status = 0;

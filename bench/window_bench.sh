@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Times the main window's "Convert to BMP" over 1,000 textures in /dev/shm
-# against quillmarsh-convert doing the same, both into new files. The window,
-# shown offscreen, should take no more than 2 x the converter's time: the
-# per-file work is the same engine, so more than that is the window's overhead.
-# A miss is reported, not fatal; a failing tool or differing outputs are.
+# Times the main window's "Convert to BMP" against quillmarsh-convert doing
+# the same, both into new files on /dev/shm, at 1,000 and 20,000 textures.
+# The per-file work is the same engine, so whatever the window takes beyond
+# the converter is its own overhead: the quick view, the lists, the events it
+# hands the toolkit during a long batch, the progress window. Target: the
+# window at most 1.3 x the converter. A miss is reported, not fatal; a
+# failing tool or differing outputs are.
+#
+# The two run in interleaved pairs (converter, window, window, converter, ...)
+# so that drift on the machine hits both alike; each figure is the median of
+# the rounds with [min-max]. The load average is printed at the start and the
+# end: with more than one busy core's worth of other work, run again.
 #
 # The converter's time is its whole process; the window's runs from the click
 # until the window has painted the result, as its start-up is not part of a batch.
-# The same batch with the window never shown tells what showing it costs.
 #
-#   [RUNS=N] bench/window_bench.sh [BIN_FOLDER]    (default: build/bin of this repository)
+#   [ROUNDS=N] [COUNTS="1000 20000"] bench/window_bench.sh [BIN_FOLDER]
+#                                      (default: build/bin of this repository)
 set -euo pipefail
 
-readonly FILES=1000
-readonly RUNS=${RUNS:-3} # more smooths out a noisy machine
-readonly TARGET=2
+readonly ROUNDS=${ROUNDS:-9}
+readonly COUNTS=${COUNTS:-"1000 20000"}
+readonly TARGET=1.3
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=$(cd "${1:-$repo/build/bin}" && pwd)
@@ -26,11 +33,8 @@ done
 
 work=$(mktemp -d /dev/shm/quillmarsh-window-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-
-mkdir "$work/textures" "$work/palette"
-head -c $((FILES * 65536)) /dev/urandom | split -b 65536 -d -a 4 --additional-suffix=.xaf - "$work/textures/t"
+mkdir "$work/palette"
 head -c 1024 /dev/urandom >"$work/palette/pal.bin"
-textures=("$work"/textures/*.xaf)
 
 # Runs one command, fails the script if it fails; its standard output goes to $work/stdout.
 run() {
@@ -41,45 +45,69 @@ run() {
     fi
 }
 
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# Best of $RUNS each, taking turns so that drift on the machine hits both alike.
-best_converter='' best_window='' best_window_process='' best_hidden=''
-for ((i = 0; i < RUNS; i++)); do
-    rm -rf "$work/converter" && mkdir "$work/converter"
-    start=$EPOCHREALTIME
-    run "$convert" to-bmp --palette "$work/palette/pal.bin" --out "$work/converter" "${textures[@]}"
-    best_converter=$(min "$best_converter" "$(seconds_since "$start")")
+# "median [min-max]" of the numbers on standard input, with printf format $1.
+summary() {
+    sort -g | awk -v f="$1" '{ v[NR] = $1 }
+        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+              printf f " [" f "-" f "]", m, v[1], v[NR] }'
+}
 
-    rm -rf "$work/window" && mkdir "$work/window"
-    start=$EPOCHREALTIME
-    run "$window" "$work/textures" "$work/window" "$work/palette"
-    best_window_process=$(min "$best_window_process" "$(seconds_since "$start")")
+converter_run() { # count out
+    rm -rf "$2" && mkdir "$2"
+    local start=$EPOCHREALTIME
+    # Names relative to the folder: 20,000 full paths come near the argument limit.
+    (cd "$work/textures" && run "$convert" to-bmp --palette "$work/palette/pal.bin" --out "$2" ./*.xaf)
+    echo "$(seconds_since "$start")" >>"$work/converter-$1"
+}
+
+window_run() { # count out
+    rm -rf "$2" && mkdir "$2"
+    run "$window" "$work/textures" "$2" "$work/palette"
+    local line
     line=$(cat "$work/stdout")
-    [[ $line =~ files=$FILES\ seconds=([0-9.]+)\ messages=0$ ]] || { echo "unexpected: $line" >&2; exit 1; }
-    best_window=$(min "$best_window" "${BASH_REMATCH[1]}")
+    [[ $line =~ files=$1\ seconds=([0-9.]+)\ messages=0 ]] || { echo "unexpected: $line" >&2; exit 1; }
+    echo "${BASH_REMATCH[1]}" >>"$work/window-$1"
+}
 
-    rm -rf "$work/hidden" && mkdir "$work/hidden"
-    run "$window" --hidden "$work/textures" "$work/hidden" "$work/palette"
-    line=$(cat "$work/stdout")
-    [[ $line =~ files=$FILES\ seconds=([0-9.]+)\ messages=0$ ]] || { echo "unexpected: $line" >&2; exit 1; }
-    best_hidden=$(min "$best_hidden" "${BASH_REMATCH[1]}")
-done
-
-# Same engine, same palette: the two must have written the same bitmaps.
-for folder in window hidden; do
-    diff -rq "$work/converter" "$work/$folder" >&2 || { echo "the $folder batch and the converter wrote different bitmaps" >&2; exit 1; }
-done
-
-echo "## Main window batch vs quillmarsh-convert, to-bmp, $FILES new files of 64 KiB on /dev/shm, best of $RUNS"
+echo "## Main window batch vs quillmarsh-convert, to-bmp, new files of 64 KiB on /dev/shm"
 echo
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
+echo "Load average at the start: $(load)"
 echo
-echo "| converter s | window command s | window process s | window hidden s | converter files/s | window files/s | window / converter | target <= $TARGET |"
-echo "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | --- |"
-awk -v c="$best_converter" -v w="$best_window" -v wp="$best_window_process" -v h="$best_hidden" \
-    -v files="$FILES" -v target="$TARGET" \
-    'BEGIN { ratio = w / c
-             printf "| %.3f | %.3f | %.3f | %.3f | %.0f | %.0f | %.2f | %s |\n",
-                    c, w, wp, h, files / c, files / w, ratio, (ratio <= target ? "PASS" : "MISS") }'
+echo "$ROUNDS interleaved pairs per count; median [min-max]."
+echo
+echo "| files | converter us/file | window us/file | window / converter | target <= $TARGET |"
+echo "| ---: | ---: | ---: | ---: | --- |"
+for count in $COUNTS; do
+    rm -rf "$work/textures" && mkdir "$work/textures"
+    head -c $((count * 65536)) /dev/urandom | split -b 65536 -d -a 5 --additional-suffix=.xaf - "$work/textures/t"
+    : >"$work/converter-$count"
+    : >"$work/window-$count"
+    for ((round = 0; round < ROUNDS; round++)); do
+        if ((round % 2 == 0)); then
+            converter_run "$count" "$work/converter"
+            window_run "$count" "$work/window"
+        else
+            window_run "$count" "$work/window"
+            converter_run "$count" "$work/converter"
+        fi
+        if ((round == 0)); then
+            # Same engine, same palette: the two must have written the same bitmaps.
+            diff -rq "$work/converter" "$work/window" >&2 ||
+                { echo "the window batch and the converter wrote different bitmaps" >&2; exit 1; }
+        fi
+    done
+    rm -rf "$work/converter" "$work/window"
+    paste "$work/converter-$count" "$work/window-$count" | awk '{ print $2 / $1 }' >"$work/ratio-$count"
+    ratio_median=$(summary %.6f <"$work/ratio-$count" | cut -d' ' -f1)
+    printf '| %d | %s | %s | %s | %s |\n' "$count" \
+        "$(awk -v n="$count" '{ print $1 * 1e6 / n }' "$work/converter-$count" | summary %.1f)" \
+        "$(awk -v n="$count" '{ print $1 * 1e6 / n }' "$work/window-$count" | summary %.1f)" \
+        "$(summary %.2f <"$work/ratio-$count")" \
+        "$(awk -v r="$ratio_median" -v t="$TARGET" 'BEGIN { print (r <= t ? "PASS" : "MISS") }')"
+done
+echo
+echo "Load average at the end: $(load)"

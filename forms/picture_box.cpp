@@ -15,15 +15,43 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::Refresh()
 {
-    if (!isVisible())
+    if (m_keepLatest || !isVisible())
         return;
-    // A batch refreshes once per file; painting more often than the screen
-    // shows frames only slows it down. The last picture is painted anyway.
+    // Quick views can follow each other as fast as a key repeats; painting
+    // more often than the screen shows frames only slows them down. The last
+    // picture is painted anyway.
     constexpr qint64 kFrameMilliseconds = 16;
     if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= kFrameMilliseconds) {
         repaint();
         m_sincePaint.start();
     } else {
+        update();
+    }
+}
+
+void PictureBox::ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits)
+{
+    if (m_keepLatest) {
+        m_latest.Keep(info, bits);
+        return;
+    }
+    QuickViewSurface::ShowPicture(info, bits);
+    ++m_picturesDrawn;
+}
+
+void PictureBox::KeepLatestOnly(bool on)
+{
+    m_keepLatest = on;
+    if (!on) {
+        DrawKept();
+        Refresh();
+    }
+}
+
+void PictureBox::DrawKept()
+{
+    if (m_latest.DrawInto(m_canvas.hDC())) {
+        ++m_picturesDrawn;
         update();
     }
 }

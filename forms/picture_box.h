@@ -5,6 +5,7 @@
 
 #include "engine/host.h"
 #include "forms/canvas.h"
+#include "forms/latest_picture.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -26,6 +27,16 @@ public:
     double HeightTwips() override;
     double TwipsToPixelsX(double twips) override;
     double TwipsToPixelsY(double twips) override;
+    void ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits) override;
+
+    // While on, a picture shown is only kept, in place of the one before,
+    // and Refresh waits: a batch draws what can be seen with DrawKept, once
+    // per screen frame. Turning it off draws the kept picture and refreshes.
+    void KeepLatestOnly(bool on);
+    // Draws the kept picture, if any, and has the box painted.
+    void DrawKept();
+    // Pictures drawn into the backing image so far.
+    int picturesDrawn() const { return m_picturesDrawn; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +44,9 @@ protected:
 private:
     Canvas m_canvas;
     QElapsedTimer m_sincePaint;
+    LatestPicture m_latest;
+    bool m_keepLatest = false;
+    int m_picturesDrawn = 0;
 };
 
 } // namespace forms

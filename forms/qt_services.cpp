@@ -2,6 +2,7 @@
 
 #include "engine/path_helpers.h"
 #include "forms/form.h"
+#include "forms/progress_window.h"
 #include "platform/drives.h"
 
 #include <QEventLoop>
@@ -108,6 +109,11 @@ void QtServices::ShowModal(Form& form)
 std::string QtServices::ProgramPath()
 {
     return ExePath();
+}
+
+std::unique_ptr<ProgressWindow> QtServices::ShowProgress(int total)
+{
+    return std::make_unique<QtProgressWindow>(m_parent, total);
 }
 
 } // namespace forms

@@ -21,6 +21,7 @@ public:
     std::optional<std::string> OpenFileDialog(const OpenDialogRequest& request) override;
     void ShowModal(Form& form) override;
     std::string ProgramPath() override;
+    std::unique_ptr<ProgressWindow> ShowProgress(int total) override;
 
 private:
     QWidget* m_parent;

@@ -1,11 +1,14 @@
 #pragma once
 
 // What the windows ask of the desktop: message boxes, file dialogs, modal
-// showing of a window, the program's own path. The program uses the Qt
-// implementation; tests give a fake so that nothing modal blocks them.
+// showing of a window, a batch's progress window, the time, the program's
+// own path. The program uses the Qt implementation; tests give a fake so
+// that nothing modal blocks them and time moves as they say.
 
 #include "engine/host.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +24,16 @@ struct OpenDialogRequest {
     std::string filter;  // "Description|pattern|Description|pattern"
     int filterIndex = 1; // 1-based
     std::string title;
+};
+
+// The progress of a batch: files done of files selected, and a Cancel
+// button. Open until released.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    virtual void SetDone(int done) = 0;
+    // True once the user has asked to stop.
+    virtual bool Cancelled() const = 0;
 };
 
 class Services {
@@ -40,6 +53,10 @@ public:
     virtual void ShowModal(Form& form) = 0;
     // The running program's file, in the program's path form.
     virtual std::string ProgramPath() = 0;
+    // Shows the progress of a batch of `total` files, modal to the main window.
+    virtual std::unique_ptr<ProgressWindow> ShowProgress(int total) = 0;
+    // The time, for deciding when a long task lets the window catch up.
+    virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 };
 
 } // namespace forms

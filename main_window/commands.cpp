@@ -3,21 +3,54 @@
 #include "engine/bmp_to_texture.h"
 #include "engine/texture_to_bmp.h"
 #include "forms/shared_values.h"
+#include "main_window/batch_run.h"
 #include "main_window/main_app.h"
 
 namespace {
 
 using Conversion = void (*)(const std::string&, const std::string&, const EngineContext&, ConversionHost&);
 
+// For the length of a batch the quick view draws only the latest picture, once per frame.
+class LatestPictureOnly {
+public:
+    explicit LatestPictureOnly(forms::PictureBox& quickView)
+        : m_quickView(quickView)
+    {
+        m_quickView.KeepLatestOnly(true);
+    }
+    ~LatestPictureOnly() { m_quickView.KeepLatestOnly(false); }
+    LatestPictureOnly(const LatestPictureOnly&) = delete;
+    LatestPictureOnly& operator=(const LatestPictureOnly&) = delete;
+
+private:
+    forms::PictureBox& m_quickView;
+};
+
+int SelectedCount(const forms::FileListBox& list)
+{
+    int selected = 0;
+    for (int i = 0; i < list.count(); ++i)
+        selected += list.item(i)->isSelected() ? 1 : 0;
+    return selected;
+}
+
 // Every selected item, from the first index to the last, into the other pane's folder.
 void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox& target, Conversion convert,
-    MainWindowHost& host)
+    MainWindowHost& host, forms::PictureBox& quickView, forms::Services& services)
 {
     Shared().PreviewMode = false;
     const int count = source.count();
-    for (int i = 0; i < count; ++i) {
-        if (source.item(i)->isSelected())
+    const int selected = SelectedCount(source);
+    if (selected > 0) {
+        const LatestPictureOnly latest(quickView);
+        BatchRun run(services, selected, [&quickView] { quickView.DrawKept(); });
+        for (int i = 0; i < count; ++i) {
+            if (!source.item(i)->isSelected())
+                continue;
             convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+            if (!run.FileDone())
+                break;
+        }
     }
     host.FlushRefreshes();
 }
@@ -42,12 +75,12 @@ void QuickView(const forms::FileListBox& source, const forms::FileListBox& targe
 
 void MainApp::OnBtnBmpClick()
 {
-    ConvertSelected(*File1, *File2, TextureToBmp, m_host);
+    ConvertSelected(*File1, *File2, TextureToBmp, m_host, *Picture1, m_services);
 }
 
 void MainApp::OnBtnAfClick()
 {
-    ConvertSelected(*File2, *File1, BmpToTexture, m_host);
+    ConvertSelected(*File2, *File1, BmpToTexture, m_host, *Picture1, m_services);
 }
 
 void MainApp::OnFile1Click()

@@ -40,6 +40,8 @@ void MainWindowHost::RefreshFileList(FileListId list)
 
 void MainWindowHost::FlushRefreshes()
 {
+    // A batch's quick view waits for the next frame; a box or dialog shows over the latest picture.
+    m_window.Picture1->DrawKept();
     if (m_texturesStale)
         m_window.File1->Refresh();
     if (m_bitmapsStale)

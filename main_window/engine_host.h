@@ -23,7 +23,8 @@ public:
     QuickViewSurface& QuickView() override;
     void RefreshFileList(FileListId list) override;
 
-    // Re-reads the lists the engine asked for since the last time.
+    // Re-reads the lists the engine asked for since the last time, and draws
+    // the quick view's latest picture if a batch kept one back.
     void FlushRefreshes();
     // What the conversions read of the shared values, as they stand now.
     EngineContext Context() const;

@@ -6,13 +6,45 @@
 #include "forms/services.h"
 
 #include <QPointer>
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
 
 class FakeServices : public forms::Services {
 public:
+    // A progress window as the test sees it: what it showed and whether it is still open.
+    struct Progress {
+        int total = 0;
+        std::vector<int> done; // every count it was given
+        bool open = true;
+    };
+    class FakeProgress : public forms::ProgressWindow {
+    public:
+        FakeProgress(FakeServices& services, std::size_t index) : m_services(services), m_index(index) {}
+        ~FakeProgress() override { m_services.progress[m_index].open = false; }
+        void SetDone(int done) override
+        {
+            m_services.progress[m_index].done.push_back(done);
+            if (m_services.cancelAtDone >= 0 && done >= m_services.cancelAtDone)
+                m_cancelled = true;
+        }
+        bool Cancelled() const override { return m_cancelled; }
+
+    private:
+        FakeServices& m_services;
+        std::size_t m_index;
+        bool m_cancelled = false;
+    };
+
+    std::vector<Progress> progress;
+    int cancelAtDone = -1; // the user presses Cancel once a progress window shows this many done
+    // The clock stands still unless given a step; each reading moves it on by one step.
+    std::chrono::milliseconds clockStep{0};
+    std::chrono::steady_clock::time_point clock{};
+
     std::string programPath = "C:\\quillmarsh";
     std::optional<std::string> saveAnswer;                // every save dialog's answer...
     std::deque<std::optional<std::string>> saveAnswers;  // ...unless one is queued here
@@ -25,9 +57,17 @@ public:
     std::optional<std::string> openAnswer;
     std::vector<forms::OpenDialogRequest> openDialogs;
 
-    void MessageBox(std::string_view text, std::string_view title, forms::MessageIcon) override
+    std::vector<std::string> messageDetails; // one per message: what shows under its text, if anything
+
+    void MessageBox(std::string_view text, std::string_view title, forms::MessageIcon icon) override
+    {
+        MessageBoxWithDetail(text, {}, title, icon);
+    }
+    void MessageBoxWithDetail(std::string_view text, std::string_view detail, std::string_view title,
+        forms::MessageIcon) override
     {
         messages.push_back(std::string(title) + ": " + std::string(text));
+        messageDetails.emplace_back(detail);
         if (onMessage)
             onMessage();
     }
@@ -57,4 +97,10 @@ public:
         form.show();
     }
     std::string ProgramPath() override { return programPath; }
+    std::unique_ptr<forms::ProgressWindow> ShowProgress(int total) override
+    {
+        progress.push_back({total, {}, true});
+        return std::make_unique<FakeProgress>(*this, progress.size() - 1);
+    }
+    std::chrono::steady_clock::time_point Now() override { return clock += clockStep; }
 };

@@ -1,6 +1,7 @@
 #include "tests/main_window/window_fixture.h"
 
 #include <QtTest>
+#include <chrono>
 
 namespace {
 
@@ -42,12 +43,19 @@ private slots:
         Select(*w.File1, {0, 1, 2});
         std::filesystem::remove(f.folder.Native("tex/b.xaf")); // gone after it was listed
         std::vector<std::string> listedAtMessage;
-        f.services.onMessage = [&] { if (listedAtMessage.empty()) listedAtMessage = w.File2->Names(); };
+        QColor viewAtMessage;
+        f.services.onMessage = [&] {
+            if (listedAtMessage.empty()) {
+                listedAtMessage = w.File2->Names();
+                viewAtMessage = f.QuickViewColour();
+            }
+        };
         w.OnBtnBmpClick();
         QCOMPARE(f.services.messages, (std::vector<std::string>{"Critical Error!: Error Creating Texture File (P1)",
             "Critical Error!: Error Reading Texture File (P3)"}));
-        // The list is up to date whenever a message box appears.
+        // The list and the quick view are up to date whenever a message box appears.
         QCOMPARE(listedAtMessage, (std::vector<std::string>{"a.xaf.BMP", "x.bmp", "y.bmp"}));
+        QCOMPARE(viewAtMessage, WindowFixture::TextureColour(0));
         QCOMPARE(w.File2->Names(), (std::vector<std::string>{"a.xaf.BMP", "c.xaf.BMP", "x.bmp", "y.bmp"}));
         QVERIFY(!f.folder.Exists("bmp/b.xaf.BMP"));
     }
@@ -116,6 +124,118 @@ private slots:
         QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, Qt::ControlModifier,
             w.File1->visualItemRect(w.File1->item(0)).center());
         QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(0));
+    }
+
+    // A batch of all five textures while the clock moves on by a step at each
+    // reading (one at the start, one after each file): the quick view draws
+    // once per 16 ms frame and at the end, and the progress window shows up
+    // only for a batch still running past a second.
+    void aBatchDrawsPerFrameAndShowsProgressPastASecond_data()
+    {
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<std::vector<int>>("progressShown");
+        QTest::newRow("clock standing still: the last picture only") << 0 << 1 << std::vector<int>{};
+        QTest::newRow("5 ms a file: one frame after 20 ms, then the end") << 5 << 2 << std::vector<int>{};
+        QTest::newRow("20 ms a file: a frame after each") << 20 << 5 << std::vector<int>{};
+        QTest::newRow("240 ms a file: done when the second is past") << 240 << 5 << std::vector<int>{};
+        QTest::newRow("300 ms a file: progress from 1.2 s on") << 300 << 5 << std::vector<int>{4, 5};
+    }
+    void aBatchDrawsPerFrameAndShowsProgressPastASecond()
+    {
+        QFETCH(int, stepMs);
+        QFETCH(int, drawn);
+        QFETCH(std::vector<int>, progressShown);
+        WindowFixture f;
+        MainApp& w = *f.window;
+        f.services.clockStep = std::chrono::milliseconds(stepMs);
+        Select(*w.File1, {0, 1, 2, 3, 4});
+        const int drawnBefore = w.Picture1->picturesDrawn();
+        w.OnBtnBmpClick();
+        QCOMPARE(w.Picture1->picturesDrawn() - drawnBefore, drawn);
+        QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(4)); // the last one, always
+        if (progressShown.empty()) {
+            QVERIFY(f.services.progress.empty());
+        } else {
+            QCOMPARE(f.services.progress.size(), std::size_t(1));
+            QCOMPARE(f.services.progress[0].total, 5);
+            QCOMPARE(f.services.progress[0].done, progressShown);
+            QVERIFY(!f.services.progress[0].open); // closed with the batch
+        }
+        QCOMPARE(w.File2->count(), 7);
+        QVERIFY(f.services.messages.empty());
+    }
+
+    void cancelStopsAfterTheCurrentFile()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        f.services.clockStep = std::chrono::milliseconds(300);
+        f.services.cancelAtDone = 4; // pressed while the window shows "4 of 5"
+        Select(*w.File1, {0, 1, 2, 3, 4});
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.progress.size(), std::size_t(1));
+        QCOMPARE(f.services.progress[0].done, std::vector<int>{4});
+        QVERIFY(!f.services.progress[0].open);
+        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"a.xaf.BMP", "b.xaf.BMP", "c.xaf.BMP", "d.xaf.BMP",
+            "x.bmp", "y.bmp"}));
+        QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(3));
+    }
+
+    // A message box mid-batch appears over the open progress window.
+    void aMessageBoxMidBatchShowsOverTheProgress()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        f.services.clockStep = std::chrono::milliseconds(300);
+        Select(*w.File1, {0, 1, 2, 3, 4});
+        std::filesystem::remove(f.folder.Native("tex/e.xaf"));
+        std::vector<bool> progressOpen;
+        f.services.onMessage = [&] {
+            progressOpen.push_back(!f.services.progress.empty() && f.services.progress.back().open);
+        };
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.messages, (std::vector<std::string>{"Critical Error!: Error Creating Texture File (P1)",
+            "Critical Error!: Error Reading Texture File (P3)"}));
+        QCOMPARE(progressOpen, (std::vector<bool>{true, true}));
+        QVERIFY(!f.services.progress.back().open);
+        QCOMPARE(f.QuickViewColour(), QColor(255, 0, 0)); // the missing texture drawn from zeros: palette entry 0
+    }
+
+    // Clicks and keys that reach the window while a batch lets the toolkit
+    // catch up are dropped: no second batch, no Exit, no new selection.
+    void inputDuringABatchIsDropped()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SetCheckValue(0); // a dialog per file: a second batch would ask again
+        f.services.saveAnswers = {"C:\\bmp\\one.bmp", "C:\\bmp\\two.bmp", "C:\\bmp\\three.bmp"};
+        f.services.clockStep = std::chrono::milliseconds(20);
+        Select(*w.File1, {0, 1, 2});
+        w.btnBMP->setEnabled(true); // as entering the list left it
+        bool fired = false;
+        QTimer::singleShot(0, &w, [&] {
+            fired = true;
+            QTest::mouseClick(w.btnBMP, Qt::LeftButton);
+            QTest::mouseClick(w.btnExit, Qt::LeftButton);
+            QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {}, w.File1->visualItemRect(w.File1->item(4)).center());
+            QTest::keyClick(w.File1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier); // Exit's access key
+        });
+        w.OnBtnBmpClick();
+        QCoreApplication::processEvents(); // nothing held back for later either
+        QVERIFY(fired);
+        QCOMPARE(f.services.saveDialogs.size(), std::size_t(3));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.btnExit->isDown()); // an access key presses the button, to click it a moment later
+        QCOMPARE(w.File1->SelectedNames(), (std::vector<std::string>{"a.xaf", "b.xaf", "c.xaf"}));
+        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"one.bmp", "three.bmp", "two.bmp", "x.bmp", "y.bmp"}));
+
+        // Once the batch is over the window takes input again.
+        QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {}, w.File1->visualItemRect(w.File1->item(4)).center());
+        QCOMPARE(w.File1->SelectedNames(), std::vector<std::string>{"e.xaf"});
     }
 
     void aDriveRootFolderStillNamesTheFile()
