@@ -1,6 +1,7 @@
 #include "about/about.h"
 
 #include "forms/twips.h"
+#include "quillmarsh/version.h"
 #include "scaling/window_scaling.h"
 
 #include <QPainter>
@@ -10,6 +11,13 @@ namespace {
 constexpr int kFramePixels = 3;
 constexpr int kWidthPixels = 476;
 constexpr int kHeightPixels = 176;
+
+// The version line under the tag line, drawn at run time so that the artwork
+// never needs redrawing for a release: its left edge and baseline in the
+// artwork, its cap height and colour matching the artwork's lettering.
+constexpr QPoint kVersionBaseline(22, 145);
+constexpr int kVersionPixelSize = 19;
+constexpr QColor kVersionColour(18, 30, 66);
 
 } // namespace
 
@@ -52,6 +60,13 @@ void About::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.drawImage(kFramePixels, kFramePixels, m_artwork);
+    QFont font = painter.font();
+    font.setPixelSize(kVersionPixelSize);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kVersionColour);
+    painter.drawText(kVersionBaseline + QPoint(kFramePixels, kFramePixels),
+        QStringLiteral("Version ") + QString::fromLatin1(kQuillmarshVersion));
     // The thin fixed frame around the client area.
     QPen pen(palette().color(QPalette::Mid), kFramePixels);
     pen.setJoinStyle(Qt::MiterJoin);

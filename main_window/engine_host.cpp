@@ -51,5 +51,5 @@ void MainWindowHost::FlushRefreshes()
 
 EngineContext MainWindowHost::Context() const
 {
-    return {Shared().PreviewMode, Shared().AppFolder + kPaletteFileName};
+    return {Shared().PreviewMode, Shared().PaletteFile};
 }

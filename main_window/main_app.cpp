@@ -161,14 +161,15 @@ void MainApp::Load()
     btnAF->setEnabled(false);
     m_splashTicks = 0;
     shared.AppFolder = FolderOf(m_services.ProgramPath());
+    m_files = FindFileLocations(shared.AppFolder);
+    shared.PaletteFile = m_files.paletteFile;
 
     m_scaling.ScaleToScreen(*this);
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
 
-    const std::string settingsPath = shared.AppFolder + kSettingsFileName;
-    if (platform::FileExists(settingsPath)) {
-        RestoreSettings(ReadSettingsFile(settingsPath).value_or(""));
+    if (platform::FileExists(m_files.settingsFile)) {
+        RestoreSettings(ReadSettingsFile(m_files.settingsFile).value_or(""));
     } else {
         SetCheckValue(1);
         shared.ToolPath.clear();
@@ -217,7 +218,7 @@ void MainApp::OnTimer1Tick()
 void MainApp::OnExitClick()
 {
     const Settings settings{Dir1->Path(), Dir2->Path(), CheckValue(), Shared().ToolPath};
-    const std::string path = Shared().AppFolder + kSettingsFileName;
+    const std::string& path = m_files.settingsFile;
     if (!WriteSettingsFile(path, SettingsFileText(settings))) {
         m_services.MessageBox("The settings could not be saved to " + path + ". They will be lost when the program ends.",
             "Warning!", forms::MessageIcon::Exclamation);

@@ -12,6 +12,7 @@
 #include "forms/services.h"
 #include "main_window/engine_host.h"
 #include "context_menu/frm_bar.h"
+#include "engine/file_locations.h"
 #include "preview/frm_preview.h"
 #include "scaling/window_scaling.h"
 
@@ -99,5 +100,6 @@ private:
     frmPreview* m_preview;
     std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;
+    FileLocations m_files;
     WindowScaling m_scaling;
 };

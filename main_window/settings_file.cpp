@@ -1,7 +1,9 @@
 #include "main_window/settings_file.h"
 
+#include "engine/path_helpers.h"
 #include "engine/rounding.h"
 #include "platform/files.h"
+#include "platform/user_folders.h"
 
 #include <array>
 #include <cctype>
@@ -125,6 +127,7 @@ std::optional<std::string> ReadSettingsFile(const std::string& path)
 
 bool WriteSettingsFile(const std::string& path, std::string_view text)
 {
+    platform::MakeFolders(FolderOf(path));
     platform::File file = platform::File::OpenForReplacing(path);
     if (!file.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
         file.Abandon();

@@ -1,15 +1,15 @@
 #pragma once
 
-// The settings file "plovrid.ini" beside the program: eleven CR LF lines, the
-// two folders, the check box value, the external editor's path, then a fixed
-// banner. Only the first four lines are ever read.
+// The settings file "plovrid.ini" (where it lives: engine/file_locations.h):
+// eleven CR LF lines, the two folders, the check box value, the external
+// editor's path, then a fixed banner. Only the first four lines are ever read.
+
+#include "engine/file_locations.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline constexpr char kSettingsFileName[] = "plovrid.ini";
 
 struct Settings {
     std::string textureFolder;
@@ -28,7 +28,8 @@ std::vector<std::string> SettingsLines(std::string_view text);
 // rounded half to even. Nothing when that is not 0, 1 or 2.
 std::optional<int> CheckValueOf(std::string_view line);
 
-// Whole-file access in the program's path form. Writing is safe: a failure
-// leaves the previous file as it was.
+// Whole-file access in the program's path form. Writing creates the file's
+// folder when it is missing (a user's first run of a system install), and is
+// safe: a failure leaves the previous file as it was.
 std::optional<std::string> ReadSettingsFile(const std::string& path);
 bool WriteSettingsFile(const std::string& path, std::string_view text);

@@ -107,7 +107,7 @@ void frmPreview::DrawTextures()
         return;
     // Names are read now: the folder may have changed since the boxes were made.
     forms::CriticalErrors reporter(m_services);
-    const std::string palette = Shared().AppFolder + kPaletteFileName;
+    const std::string palette = Shared().PaletteFile;
     const std::string folder = m_panes.Dir1->Path();
     const std::string separator = "\\";
     for (int p = 0; p < m_panes.File1->count() && p < static_cast<int>(m_boxes.size()); ++p) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generate the program icon and the About window artwork.
 
-Writes icon.png, icon.ico and about.png. Everything is drawn here from
+Writes icon.png, icon.ico, about.png and the desktop icons
+hicolor/<size>x<size>/quillmarsh.png. Everything is drawn here from
 scratch (shapes, palette and the bitmap font below), using only the standard
 library, so the artwork carries nothing from anyone else. There is no
 randomness: reruns give byte-identical files.
@@ -48,6 +49,21 @@ def encode_indexed_png(rows, palette, alpha=None, depth=8):
         last = max((i for i, a in enumerate(alpha) if a != 255), default=-1)
         if last >= 0:
             out += png_chunk(b"tRNS", bytes(alpha[:last + 1]))
+    out += png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    out += png_chunk(b"IEND", b"")
+    return out
+
+
+def encode_rgba_png(pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
+    height, width = len(pixels), len(pixels[0])
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for rgba in row:
+            raw += bytes(rgba)
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    out = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr)
     out += png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     out += png_chunk(b"IEND", b"")
     return out
@@ -143,6 +159,46 @@ def build_icon():
         rows.append([keys.index(ch) for ch in line])
     assert len(rows) == 32 and len(palette) <= 16
     return rows, palette, alpha
+
+
+# Desktop icon sizes. Multiples of 32 keep the pixel art crisp (each pixel
+# becomes a square block); 16 and 48 average blocks of it, so their edges blend.
+HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def icon_rgba(rows, palette, alpha):
+    return [[(*palette[i], alpha[i]) for i in row] for row in rows]
+
+
+def enlarge(pixels, factor):
+    return [[p for p in row for _ in range(factor)]
+            for row in pixels for _ in range(factor)]
+
+
+def halve(pixels):
+    """Each 2 x 2 block averaged, colours weighted by their opacity."""
+    out = []
+    for y in range(0, len(pixels), 2):
+        row = []
+        for x in range(0, len(pixels[0]), 2):
+            block = [pixels[y + dy][x + dx] for dy in (0, 1) for dx in (0, 1)]
+            total = sum(p[3] for p in block)
+            if total == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            colour = tuple((sum(p[c] * p[3] for p in block) + total // 2) // total
+                           for c in range(3))
+            row.append((*colour, (total + 2) // 4))
+        out.append(row)
+    return out
+
+
+def icon_at(size, rows, palette, alpha):
+    base = icon_rgba(rows, palette, alpha)
+    if size % 32 == 0:
+        return enlarge(base, size // 32)
+    # Twice the size wanted, then halved: 16 from 32, 48 from 96.
+    return halve(enlarge(base, size * 2 // 32))
 
 
 # --------------------------------------------------------------------------
@@ -475,7 +531,8 @@ def build_about():
     for line in ("Texture converter for", "aircraft repaints"):
         paint_text(img, line, tx, y, 2, (255, 255, 255), NAVY)
         y += 20
-    paint_text(img, "Version 1.0B", tx, y + 8, 2, NAVY)
+    # The version line below is left free: the About window draws the
+    # program's version there (kVersionBaseline in about/about.cpp).
 
     colours = sorted({c for row in img for c in row})
     assert len(colours) <= 256, len(colours)
@@ -495,11 +552,16 @@ def main():
     (outdir / "icon.png").write_bytes(
         encode_indexed_png(rows, palette, alpha, depth=4))
     (outdir / "icon.ico").write_bytes(encode_ico(rows, palette, alpha))
+    for size in HICOLOR_SIZES:
+        folder = outdir / "hicolor" / f"{size}x{size}"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / "quillmarsh.png").write_bytes(
+            encode_rgba_png(icon_at(size, rows, palette, alpha)))
 
     rows, palette = build_about()
     (outdir / "about.png").write_bytes(encode_indexed_png(rows, palette))
     print(f"wrote icon.png, icon.ico, about.png ({len(palette)} colours) "
-          f"to {outdir}")
+          f"and {len(HICOLOR_SIZES)} desktop icons to {outdir}")
 
 
 if __name__ == "__main__":

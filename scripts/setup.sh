@@ -11,7 +11,7 @@ packages=(
     # end-to-end tests of the real program: a virtual display, real input, a
     # window manager, the clipboard, screenshots and the pictures' pixels
     xvfb xauth xdotool openbox xclip x11-apps x11-utils imagemagick python3 python3-pil
-    lintian   # checks the Debian package
+    lintian appstream binutils   # check the Debian package, its AppStream metadata and stripped programs
     strace time python3-matplotlib   # benchmarks: system-call counts, peak memory, plots
 )
 

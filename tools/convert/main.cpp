@@ -2,12 +2,14 @@
 // line, exactly as the main window does with default file names.
 
 #include "engine/bmp_to_texture.h"
+#include "engine/file_locations.h"
 #include "engine/formats.h"
 #include "engine/path_helpers.h"
 #include "engine/remap_conversion.h"
 #include "engine/texture_to_bmp.h"
 #include "picture_import/picture_decoder.h"
 #include "platform/drives.h"
+#include "quillmarsh/version.h"
 #include "tools/convert/check.h"
 #include "tools/convert/console_host.h"
 
@@ -26,10 +28,10 @@ constexpr char kUsage[] =
     "       quillmarsh-convert to-texture [--palette FILE] --out FOLDER BITMAP...\n"
     "       quillmarsh-convert to-texture --remap [--palette FILE] --out FOLDER PICTURE...\n"
     "       quillmarsh-convert check [--palette FILE] FILE...\n"
-    "       quillmarsh-convert --help\n"
+    "       quillmarsh-convert --help | --version\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
-    "            palette (default: pal.bin next to this program)\n"
+    "            palette (default: the pal.bin --version names)\n"
     "to-texture  writes FOLDER/<bitmap name up to its second dot> for each bitmap:\n"
     "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP; it keeps\n"
     "            the bitmap's indices and warns when its colours differ from the palette\n"
@@ -42,6 +44,15 @@ constexpr char kUsage[] =
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
     "check: 0 when every file would convert with its colours intact, 1 otherwise.\n";
+
+// The version, and the palette to-bmp uses when given none.
+int PrintVersion()
+{
+    const std::string palette = FindFileLocations(FolderOf(ExePath())).paletteFile;
+    std::cout << "quillmarsh-convert " << kQuillmarshVersion << "\n"
+              << "Palette: " << platform::Drives().ToNative(palette).value_or(palette) << "\n";
+    return 0;
+}
 
 int UsageError(const std::string& problem)
 {
@@ -116,6 +127,8 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return PrintVersion();
     if (argc < 2)
         return UsageError("no command given");
 
@@ -163,7 +176,7 @@ int main(int argc, char** argv)
             return UsageError("--palette '" + *args.palette + "' cannot be opened");
         context.PalettePath = *palette;
     } else {
-        context.PalettePath = FolderOf(ExePath()) + kPaletteFileName;
+        context.PalettePath = FindFileLocations(FolderOf(ExePath())).paletteFile;
     }
 
     std::unique_ptr<PictureDecoder> decoder;
