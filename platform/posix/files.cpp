@@ -9,8 +9,11 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -83,6 +86,51 @@ int OpenUnnamed(const std::string& folder)
 #endif
     errno = EOPNOTSUPP;
     return -1;
+}
+
+// The process id in a name TempPathFor made: ".NAME.PID-N.tmp".
+std::optional<pid_t> PidOfTemporaryName(std::string_view name)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.starts_with('.') || !name.ends_with(kEnd))
+        return std::nullopt;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view tail = name.substr(dot + 1);
+    const std::size_t dash = tail.find('-');
+    const auto digits = [](std::string_view text, std::size_t most) {
+        return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash), 9) || !digits(tail.substr(dash + 1), 10))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stoi(std::string(tail.substr(0, dash))));
+}
+
+// A kill between naming a finished file and moving it over its target (see
+// NameUnnamed) leaves it under its temporary name. The first replacing write
+// of a run into a folder removes such files of processes that have ended.
+// Only folders that take unnamed files come here: local file systems, whose
+// processes are this machine's.
+void RemoveLeftovers(const std::string& folder)
+{
+    static std::mutex lock;
+    static std::set<std::string> done;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!done.insert(folder).second)
+            return;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::optional<pid_t> pid = PidOfTemporaryName(entry->d_name);
+        if (pid && *pid > 0 && *pid != getpid() && kill(*pid, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 // What open(O_TMPFILE) fails with where the kernel or the file system has no unnamed files.
@@ -172,11 +220,14 @@ File File::OpenForReplacing(std::string_view path)
 
     IgnoreFileSizeSignal();
     std::string temp;
-    int fd = OpenUnnamed(FolderOfTarget(*native));
+    const std::string folder = FolderOfTarget(*native);
+    int fd = OpenUnnamed(folder);
     if (fd < 0 && !NoUnnamedFilesHere(errno)) {
         file.m_error = errno;
         return file;
     }
+    if (fd >= 0)
+        RemoveLeftovers(folder);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TempPathFor(*native);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::File;
@@ -120,6 +121,36 @@ TEST(FileReplacing, NothingIsNamedUntilClosedWhereUnnamedFilesExist)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.BMP", "old.BMP"}));
     EXPECT_EQ(folder.Read("old.BMP"), Bytes(4, 2));
     EXPECT_EQ(folder.Read("new.BMP"), Bytes(4, 3));
+}
+
+TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
+{
+    TempFolder folder;
+    const int probe = open(folder.native().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    close(probe);
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> kept{".a.BMP." + alive + "-0.tmp", ".notes.tmp", ".x." + dead + "-y.tmp",
+        "a.BMP", "b.BMP." + dead + "-1.tmp"};
+    for (const std::string& name : kept)
+        folder.Write(name, Bytes(1, 1));
+    folder.Write(".a.BMP." + dead + "-0.tmp", Bytes(1, 1));
+    folder.Write(".b.BMP." + dead + "-12.tmp", Bytes(1, 1));
+
+    File out = File::OpenForReplacing("C:\\new.BMP");
+    out.Write(Bytes(1, 2));
+    ASSERT_TRUE(out.Close());
+    std::vector<std::string> expected = kept;
+    expected.push_back("new.BMP");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected) << "only the files of the process that ended are gone";
 }
 
 TEST(FileReplacing, AnyWriteBitMakesAFileWritable)
