@@ -12,6 +12,7 @@
 #include "quillmarsh/version.h"
 #include "tools/convert/check.h"
 #include "tools/convert/console_host.h"
+#include "tools/convert/standard_output.h"
 
 #include <cstring>
 #include <filesystem>
@@ -73,7 +74,7 @@ std::optional<std::string> ProgramPathOf(const std::string& nativePath)
 // The palette named by --palette, else the one the program finds for itself.
 std::optional<std::string> PalettePathOf(const std::optional<std::string>& given)
 {
-    return given ? ProgramPathOf(*given) : FolderOf(ExePath()) + kPaletteFileName;
+    return given ? ProgramPathOf(*given) : FindFileLocations(FolderOf(ExePath())).paletteFile;
 }
 
 std::string AsGiven(const std::optional<std::string>& given, const std::string& programPath)
@@ -106,9 +107,8 @@ int CheckCommand(int argc, char** argv)
     const std::optional<std::string> palette = PalettePathOf(paletteGiven);
     if (!palette)
         return UsageError("--palette '" + *paletteGiven + "' cannot be opened");
-    const int status = RunCheck(inputs, *palette, AsGiven(paletteGiven, *palette), ProgramPathOf, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    return FinishStandardOutput(
+        RunCheck(inputs, *palette, AsGiven(paletteGiven, *palette), ProgramPathOf, std::cout, std::cerr));
 }
 
 struct Arguments {
@@ -125,10 +125,10 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
-        return 0;
+        return FinishStandardOutput(0);
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return PrintVersion();
+        return FinishStandardOutput(PrintVersion());
     if (argc < 2)
         return UsageError("no command given");
 
@@ -215,6 +215,5 @@ int main(int argc, char** argv)
         } else
             BmpToTexture(*path, *outFolder, context, host);
     }
-    std::cout.flush();
-    return host.anyMessage() ? 1 : 0;
+    return FinishStandardOutput(host.anyMessage() ? 1 : 0);
 }
