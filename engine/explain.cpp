@@ -331,6 +331,14 @@ std::string DetailLine(const ErrorDetail& detail)
     return detail.systemReason.empty() ? detail.explanation : detail.systemReason + ". " + detail.explanation;
 }
 
+std::string DetailText(const ErrorDetail& detail)
+{
+    std::string text = "File: " + detail.file + "\n" + detail.explanation;
+    if (!detail.systemReason.empty())
+        text += "\nThe system says: " + detail.systemReason + ".";
+    return text;
+}
+
 std::uint32_t ColourTableEntries(const platform::BitmapInfoHeader& info)
 {
     if (info.biClrUsed != 0)

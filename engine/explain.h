@@ -52,6 +52,10 @@ ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File*
 // The detail on one line: the system's reason first, then the explanation.
 std::string DetailLine(const ErrorDetail& detail);
 
+// The detail as a message box shows it under its text: the file, the
+// explanation, then what the system said, each on a line of its own.
+std::string DetailText(const ErrorDetail& detail);
+
 // Entries of the colour table a bitmap with this header carries (0 for none).
 std::uint32_t ColourTableEntries(const platform::BitmapInfoHeader& info);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/explain.h"
 #include "engine/host.h"
 #include "engine/messages.h"
 #include "forms/services.h"
@@ -13,6 +14,12 @@ public:
     void ShowCriticalError(std::string_view text) override
     {
         m_services.MessageBox(text, messages::kCriticalErrorTitle, MessageIcon::Exclamation);
+    }
+    // The same box, naming the file and explaining it under the text.
+    void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override
+    {
+        m_services.MessageBoxWithDetail(text, DetailText(detail), messages::kCriticalErrorTitle,
+            MessageIcon::Exclamation);
     }
 
 private:

@@ -53,11 +53,19 @@ QStringList QtNameFilters(std::string_view filter)
 
 void QtServices::MessageBox(std::string_view text, std::string_view title, MessageIcon icon)
 {
+    MessageBoxWithDetail(text, {}, title, icon);
+}
+
+void QtServices::MessageBoxWithDetail(std::string_view text, std::string_view detail, std::string_view title,
+    MessageIcon icon)
+{
     const QMessageBox::Icon qtIcon = icon == MessageIcon::Exclamation ? QMessageBox::Warning
         : icon == MessageIcon::Critical                               ? QMessageBox::Critical
         : icon == MessageIcon::Question                               ? QMessageBox::Question
                                                                       : QMessageBox::Information;
     QMessageBox box(qtIcon, Text(title), Text(text), QMessageBox::Ok, m_parent);
+    // Under the text, in the box's smaller print; the text itself stays as given.
+    box.setInformativeText(Text(detail));
     box.exec();
 }
 

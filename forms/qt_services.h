@@ -16,6 +16,8 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
     void MessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
+    void MessageBoxWithDetail(std::string_view text, std::string_view detail, std::string_view title,
+        MessageIcon icon) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
     std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const OpenDialogRequest& request) override;

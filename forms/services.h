@@ -42,6 +42,13 @@ public:
 
     // An OK-only message box; returns when dismissed.
     virtual void MessageBox(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+    // The same box with `detail` under the text, which stays as it is.
+    virtual void MessageBoxWithDetail(std::string_view text, std::string_view detail, std::string_view title,
+        MessageIcon icon)
+    {
+        (void)detail;
+        MessageBox(text, title, icon);
+    }
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
     // A save dialog in the program's path form; nothing when cancelled.

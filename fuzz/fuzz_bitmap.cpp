@@ -1,12 +1,16 @@
-// Feeds arbitrary files to the bitmap-to-texture conversion. Whatever the
-// input, the call must return, and a texture it writes must be exactly the
-// 65,536 bytes found at offset 1,078 (zeros past the end of the input).
+// Feeds arbitrary files to the bitmap-to-texture conversion and to the
+// explanation of a file in every role. Whatever the input, every call must
+// return; a texture is written exactly when the explanation finds the bitmap
+// accepted, and it must be the 65,536 bytes found at offset 1,078 (zeros past
+// the end of the input), rows reversed for a top-down 256-wide 8-bit bitmap.
 
 #include "engine/bmp_to_texture.h"
+#include "engine/explain.h"
 #include "engine/formats.h"
 #include "engine/image_surface.h"
 #include "platform/drives.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,10 +38,25 @@ std::string MakeScratchFolder()
     return folder;
 }
 
+std::uint32_t Field(const std::uint8_t* data, std::size_t size, std::size_t offset, int count)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < count; ++i)
+        if (offset + i < size)
+            v |= std::uint32_t(data[offset + i]) << (8 * i);
+    return v;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::span<const std::uint8_t> bytes(data, size);
+    for (const FileRole role : {FileRole::Texture, FileRole::Palette})
+        (void)ExplainBytes(role, bytes, size).Text();
+    const Explanation explained = ExplainBytes(FileRole::Bitmap, bytes, size);
+    (void)explained.Text();
+
     static const std::string folder = MakeScratchFolder();
     {
         std::ofstream in(folder + "/in.xaf.BMP", std::ios::binary | std::ios::trunc);
@@ -48,14 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string output = folder + "/in.xaf";
     std::ifstream written(output, std::ios::binary);
+    if (bool(written) != explained.refusal.empty())
+        std::abort();
     if (written) {
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
-        if (bytes.size() != kTextureBytes)
+        const std::vector<char> texture{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+        if (texture.size() != kTextureBytes)
             std::abort();
+        const std::int32_t height = static_cast<std::int32_t>(Field(data, size, 22, 4));
+        const bool topDown = height < 0 && Field(data, size, 18, 4) == 256 && Field(data, size, 28, 2) == 8;
+        const std::size_t turned = topDown ? std::min<std::size_t>(256, std::size_t(-std::int64_t(height))) : 0;
         for (std::size_t i = 0; i < kTextureBytes; ++i) {
-            const std::size_t from = 1078 + i;
+            const std::size_t row = i / 256;
+            const std::size_t storedRow = row < turned ? turned - 1 - row : row;
+            const std::size_t from = 1078 + storedRow * 256 + i % 256;
             const char expected = from < size ? static_cast<char>(data[from]) : 0;
-            if (bytes[i] != expected)
+            if (texture[i] != expected)
                 std::abort();
         }
         std::remove(output.c_str());

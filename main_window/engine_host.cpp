@@ -17,6 +17,12 @@ void MainWindowHost::ShowCriticalError(std::string_view text)
     forms::CriticalErrors(m_services).ShowCriticalError(text);
 }
 
+void MainWindowHost::ShowExplainedError(std::string_view text, const ErrorDetail& detail)
+{
+    FlushRefreshes();
+    forms::CriticalErrors(m_services).ShowExplainedError(text, detail);
+}
+
 CheckValue MainWindowHost::DefaultNamesValue()
 {
     return static_cast<CheckValue>(m_window.CheckValue());

@@ -18,6 +18,7 @@ public:
     MainWindowHost(MainApp& window, forms::Services& services);
 
     void ShowCriticalError(std::string_view text) override;
+    void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override;
     CheckValue DefaultNamesValue() override;
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override;
     QuickViewSurface& QuickView() override;

@@ -1,0 +1,85 @@
+// The "Critical Error!" boxes keep their text exactly and explain the file under it.
+
+#include "forms/critical_errors.h"
+#include "forms/qt_services.h"
+#include "tests/main_window/window_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+#ifdef _WIN32
+const std::string kNoSuchFile = "The system cannot find the file specified";
+#else
+const std::string kNoSuchFile = "No such file or directory";
+#endif
+
+const std::string kCannotOpen = "The file cannot be opened. Check its name and folder, that you may read it, and that "
+                                "it is a file, not a folder.";
+
+} // namespace
+
+class CriticalErrorsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void conversionBoxesKeepTheirTextAndExplainTheFileUnderIt()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        w.File1->clearSelection();
+        for (int row : {0, 1})
+            w.File1->item(row)->setSelected(true);
+        std::filesystem::remove(f.folder.Native("tex/b.xaf"));
+        w.OnBtnBmpClick();
+        // The same boxes, in the same order, with the same texts.
+        QCOMPARE(f.services.messages, (std::vector<std::string>{"Critical Error!: Error Creating Texture File (P1)",
+            "Critical Error!: Error Reading Texture File (P3)"}));
+        const std::string detail = "File: C:\\tex\\b.xaf\n" + kCannotOpen + "\nThe system says: " + kNoSuchFile + ".";
+        QCOMPARE(f.services.messageDetails, (std::vector<std::string>{detail, detail}));
+    }
+
+    void aRefusedBitmapIsNamedAndExplained()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        // A click on x.bmp (three bytes) runs its quick view.
+        QTest::mouseClick(w.File2->viewport(), Qt::LeftButton, {}, w.File2->visualItemRect(w.File2->item(0)).center());
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error! Wrong BMP type file! (P11)"});
+        QCOMPARE(f.services.messageDetails, std::vector<std::string>{
+            "File: C:\\bmp\\x.bmp\nNot a BMP file (it does not begin with \"BM\"), 3 bytes. Save it as a BMP file, "
+            "8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256."});
+    }
+
+    // The real box: the design's text exactly as its text, the detail under it.
+    void theQtBoxShowsTheDetailAsItsInformativeText()
+    {
+        forms::QtServices qt;
+        QString title, text, informative;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                informative = box->informativeText();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        const ErrorDetail detail{"C:\\bmp\\plane.BMP", "BMP, 24-bit. 24-bit colour: save it as 8-bit.", ""};
+        forms::CriticalErrors(qt).ShowExplainedError("Error! Wrong BMP type file! (P12)", detail);
+        QCOMPARE(title, QString("Critical Error!"));
+        QCOMPARE(text, QString("Error! Wrong BMP type file! (P12)"));
+        QCOMPARE(informative, QString("File: C:\\bmp\\plane.BMP\nBMP, 24-bit. 24-bit colour: save it as 8-bit."));
+
+        forms::CriticalErrors(qt).ShowCriticalError("Error Closing BMP File (P7)");
+        QCOMPARE(text, QString("Error Closing BMP File (P7)"));
+        QCOMPARE(informative, QString());
+    }
+};
+
+QTEST_MAIN(CriticalErrorsTest)
+#include "critical_errors_test.moc"
