@@ -12,8 +12,6 @@ struct SharedValues {
     std::string ToolPath;           // the external bitmap editor, empty when none is chosen
     bool PreviewMode = false;       // a file list's quick view is running: conversions only draw
     std::int16_t MenuSource = 0;    // file list that last opened the context menu: 1 textures, 2 bitmaps
-    bool ScaleFormItself = false;   // ResizeControls also moves and sizes the window itself
-    bool InitialResizeDone = false; // the next resize run of a window lays out only when false
     std::int16_t PixelTwipsX = 15;  // twips per screen pixel
     std::int16_t PixelTwipsY = 15;
     std::int16_t ScreenPixelsX = 0; // screen size in pixels

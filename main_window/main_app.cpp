@@ -5,6 +5,7 @@
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
+#include "main_window/quick_view.h"
 #include "main_window/settings_file.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -20,14 +21,14 @@ namespace {
 constexpr int kWindowWidthPixels = 640;
 constexpr int kWindowHeightPixels = 480;
 constexpr int kSplashTicks = 2;
+constexpr int kQuickViewPixels = 256;
 
-// The client area the window was designed with, in twips.
-constexpr double kDesignClientWidth = 8940;
-constexpr double kDesignClientHeight = 5352;
-
-void Place(QWidget* control, double left, double top, double width, double height)
+// Puts a control where the design has it.
+void Place(QWidget* control)
 {
-    forms::Control(control).Move(left, top, width, height);
+    for (const DesignPlace& place : kMainDesign)
+        if (control->objectName() == QLatin1String(place.name))
+            forms::Control(control).Move(place.left, place.top, place.width, place.height);
 }
 
 // The process's working folder, where the folder lists start on a first run.
@@ -59,35 +60,35 @@ MainApp::~MainApp() = default;
 void MainApp::CreateControls()
 {
     QFont designFont = font();
-    designFont.setPointSizeF(8.25);
+    designFont.setPointSizeF(kMainDesignFontPoints);
     setFont(designFont);
-    resize(forms::PixelsFromTwipsX(kDesignClientWidth), forms::PixelsFromTwipsY(kDesignClientHeight));
+    resize(forms::PixelsFromTwipsX(kMainDesignClientWidth), forms::PixelsFromTwipsY(kMainDesignClientHeight));
 
     File1 = AddControl(new forms::FileListBox(this), "File1");
     File1->setToolTip(QStringLiteral("Select textures for conversion"));
-    Place(File1, 120, 120, 1935, 1800);
+    Place(File1);
     Dir1 = AddControl(new forms::DirListBox(this), "Dir1");
     Dir1->setToolTip(QStringLiteral("Directory with textures"));
-    Place(Dir1, 120, 2160, 1935, 1890);
+    Place(Dir1);
     Drive1 = AddControl(new forms::DriveListBox(this), "Drive1");
     Drive1->setToolTip(QStringLiteral("Drive with textures"));
-    Place(Drive1, 120, 4200, 2535, 315);
+    Place(Drive1);
     Label1 = AddControl(new QLabel(QStringLiteral("Textures"), this), "Label1");
-    Place(Label1, 600, 4560, 975, 255);
+    Place(Label1);
 
     File2 = AddControl(new forms::FileListBox(this), "File2");
     File2->setToolTip(QStringLiteral("Select BMPs for conversion"));
-    Place(File2, 2280, 120, 1935, 1800);
+    Place(File2);
     Dir2 = AddControl(new forms::DirListBox(this), "Dir2");
     Dir2->setToolTip(QStringLiteral("Directory with BMPs"));
-    Place(Dir2, 2280, 2160, 1935, 1890);
+    Place(Dir2);
     Drive2 = AddControl(new forms::DriveListBox(this), "Drive2");
     Drive2->setToolTip(QStringLiteral("Drive with BMPs"));
-    Place(Drive2, 2880, 4200, 2535, 315);
+    Place(Drive2);
     Label2 = AddControl(new QLabel(QStringLiteral("Bitmaps"), this), "Label2");
-    Place(Label2, 2520, 4560, 855, 255);
+    Place(Label2);
 
-    Picture1 = AddControl(new forms::PictureBox(this), "Picture1");
+    Picture1 = AddControl(new QuickView(this, QSize(kQuickViewPixels, kQuickViewPixels)), "Picture1");
     Picture1->setToolTip(QStringLiteral("Preview"));
     Check1 = AddControl(new QCheckBox(QStringLiteral(" Use default file names"), this), "Check1");
     Check1->setTristate(true);
@@ -96,7 +97,7 @@ void MainApp::CreateControls()
         opaque->setAutoFillBackground(true);
     Label1->setAlignment(Qt::AlignCenter);
     Label2->setAlignment(Qt::AlignCenter);
-    Place(Check1, 960, 5040, 3132, 252);
+    Place(Check1);
 
     const auto button = [this](const char* name, const char* caption, const char* tip) {
         forms::CommandButton* b = AddControl(new forms::CommandButton(QString::fromLatin1(caption), this), name);
@@ -104,15 +105,15 @@ void MainApp::CreateControls()
         return b;
     };
     btnBMP = button("btnBMP", "Convert to &BMP", "Convert selected textures to BMPs");
-    Place(btnBMP, 5760, 3960, 972, 615);
+    Place(btnBMP);
     btnAbout = button("btnAbout", "&About", "About program");
-    Place(btnAbout, 6840, 3960, 972, 615);
+    Place(btnAbout);
     btnAF = button("btnAF", "Convert to A&F", "Convert selected BMPs to textures");
-    Place(btnAF, 5640, 4680, 972, 615);
+    Place(btnAF);
     btnView = button("btnView", "View &Plane", "View all Aircraft Textures");
-    Place(btnView, 6840, 4680, 972, 612);
+    Place(btnView);
     btnExit = button("btnExit", "&Exit", "Quit program");
-    Place(btnExit, 7920, 4680, 972, 615);
+    Place(btnExit);
 
     Timer1 = AddControl(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -164,9 +165,11 @@ void MainApp::Load()
     m_files = FindFileLocations(shared.AppFolder);
     shared.PaletteFile = m_files.paletteFile;
 
-    m_scaling.ScaleToScreen(*this);
+    const QSize designOuter = frameGeometry().size();
+    const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
+    FixStart(designOuter, screen);
 
     if (platform::FileExists(m_files.settingsFile)) {
         RestoreSettings(ReadSettingsFile(m_files.settingsFile).value_or(""));

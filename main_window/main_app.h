@@ -11,6 +11,7 @@
 #include "forms/picture_box.h"
 #include "forms/services.h"
 #include "main_window/engine_host.h"
+#include "main_window/layout_geometry.h"
 #include "context_menu/frm_bar.h"
 #include "engine/file_locations.h"
 #include "preview/frm_preview.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class MainApp : public forms::Form {
     Q_OBJECT
@@ -93,6 +95,9 @@ private:
     void ShowAbout();
     void OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir);
     void FolderGone(forms::DirListBox& dir, const QString& path);
+    // Keeps the size the load leaves as the start every later layout scales
+    // from, and the smallest size the window can take.
+    void FixStart(QSize designOuter, forms::ScaleFactors screen);
 
     forms::Services& m_services;
     MainWindowHost m_host;
@@ -101,5 +106,6 @@ private:
     std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;
     FileLocations m_files;
-    WindowScaling m_scaling;
+    // Set once the load has fixed the start size; the layout scales from it.
+    std::optional<MainStart> m_start;
 };

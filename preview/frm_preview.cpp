@@ -2,29 +2,41 @@
 
 #include "engine/draw_texture.h"
 #include "engine/formats.h"
-#include "engine/rounding.h"
+#include "engine/image_surface.h"
 #include "forms/critical_errors.h"
+#include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
 #include "main_window/fade.h"
+#include "scaling/stretch.h"
+#include "scaling/window_scaling.h"
 
 #include <QCloseEvent>
+#include <cstring>
 
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kColumns = kPreviewColumns;
 constexpr int kMaxBoxes = 12;
-constexpr int kBoxPixels = 160;
+constexpr int kBoxPixels = kPreviewBoxPixels;
 constexpr int kWindowWidthPixels = 640;
 constexpr int kWindowHeightPixels = 550;
 
-// The client area and the button as the window was designed, in twips.
-constexpr double kDesignClientWidth = 6996;
-constexpr double kDesignClientHeight = 4452;
-
 QString BoxName(int column, int row)
 {
-    return QStringLiteral("cmdPicture%1%2").arg(column).arg(row);
+    return PreviewBoxName(column, row);
+}
+
+// A texture drawn at its own size, kept to be shown at any size.
+QImage DrawnTexture(const std::string& path, const std::string& palette, ErrorReporter& reporter)
+{
+    ImageSurface natural(kTextureSide, kTextureSide);
+    DrawTexture(path, natural, palette, reporter);
+    QImage picture(natural.width(), natural.height(), QImage::Format_RGB32);
+    const platform::DeviceContext dc = natural.hDC();
+    for (int y = 0; y < dc.height; ++y)
+        std::memcpy(picture.scanLine(y), dc.bits + static_cast<std::ptrdiff_t>(y) * dc.stride, sizeof(QRgb) * dc.width);
+    return picture;
 }
 
 } // namespace
@@ -36,9 +48,10 @@ frmPreview::frmPreview(const PreviewPanes& panes, forms::Services& services)
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview Aircraft Textures"));
-    resize(forms::PixelsFromTwipsX(kDesignClientWidth), forms::PixelsFromTwipsY(kDesignClientHeight));
+    resize(forms::PixelsFromTwipsX(kPreviewDesignClientWidth), forms::PixelsFromTwipsY(kPreviewDesignClientHeight));
     btnRoger = AddControl(new forms::CommandButton(QStringLiteral("Back to Converter"), this), "btnRoger");
-    forms::Control(btnRoger).Move(0, 3960, 2652, 492);
+    forms::Control(btnRoger).Move(kRogerDesignLeft, kRogerDesignTop, kRogerDesignWidth, kRogerDesignHeight);
+    m_designFontPoints = btnRoger->font().pointSizeF();
     // Moving over the button is the button's affair, not a reason to draw.
     btnRoger->setAttribute(Qt::WA_NoMousePropagation);
     connect(btnRoger, &QPushButton::clicked, this, &frmPreview::OnRogerClick);
@@ -61,9 +74,22 @@ void frmPreview::ShowPreview()
 
 void frmPreview::Load()
 {
-    m_scaling.ScaleToScreen(*this);
+    // Every opening starts from the window as designed, whatever size the last one ended at.
+    m_start.reset();
+    setMinimumSize(0, 0);
+    const QSize frame = frameGeometry().size() - size();
+    const QSize designOuter = QSize(forms::PixelsFromTwipsX(kPreviewDesignClientWidth),
+        forms::PixelsFromTwipsY(kPreviewDesignClientHeight)) + frame;
+    const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
+
+    const forms::ScreenMetrics metrics = forms::CurrentScreen();
+    const QSize outer = frameGeometry().size();
+    const StartUpScaling scaling(designOuter, screen, outer, metrics.twipsPerPixelX, metrics.twipsPerPixelY);
+    m_start = PreviewStartOf(scaling, size(), outer, metrics.twipsPerPixelX, metrics.twipsPerPixelY, m_designFontPoints);
+    setMinimumSize(size());
+    OnResize();
 
     show();
     canvas().SetAutoRedraw(false);
@@ -94,6 +120,8 @@ void frmPreview::CreateBoxes()
         picture->setVisible(true);
         m_boxes.push_back(picture);
     }
+    m_pictures.assign(m_boxes.size(), QImage());
+    LayOut();
 }
 
 void frmPreview::OnMouseMove()
@@ -112,7 +140,9 @@ void frmPreview::DrawTextures()
     const std::string separator = "\\";
     for (int p = 0; p < m_panes.File1->count() && p < static_cast<int>(m_boxes.size()); ++p) {
         forms::PictureBox* box = Box(p % kColumns + 1, p / kColumns);
-        DrawTexture(folder + separator + m_panes.File1->item(p)->text().toStdString(), *box, palette, reporter);
+        m_pictures[static_cast<std::size_t>(p)] =
+            DrawnTexture(folder + separator + m_panes.File1->item(p)->text().toStdString(), palette, reporter);
+        StretchInto(m_pictures[static_cast<std::size_t>(p)], box->canvas().Image(), box->size());
         box->update();
     }
     m_texturesDrawn = true;
@@ -124,18 +154,22 @@ void frmPreview::OnResize()
         return;
 
     Fade(canvas(), true, false, false, true, false, true);
-
-    forms::Control button(btnRoger);
-    const double T = RoundHalfToEven(forms::TwipsFromPixelsY(3));
-    const double half = RoundHalfToEven(Width() / 2);
-    button.SetLeft(half - *button.Width() / 2);
-    // T is in twips but taken from a pixel count, which makes the button 25
-    // pixels high at 15 twips per pixel: the look the window has always had.
-    button.SetHeight(forms::TwipsFromPixelsY(70 - T));
-    button.SetTop(Height() - 2 * *button.Height());
+    LayOut();
     update();
+}
 
-    m_scaling.RescaleAfterLayout(*this);
+void frmPreview::LayOut()
+{
+    // Until the load has fixed the start there is nothing to scale from.
+    if (!m_start)
+        return;
+    ApplyLayout(*this, PreviewLayout(size(), *m_start, static_cast<int>(m_boxes.size())));
+    for (std::size_t p = 0; p < m_boxes.size() && p < m_pictures.size(); ++p) {
+        if (m_pictures[p].isNull())
+            continue;
+        StretchInto(m_pictures[p], m_boxes[p]->canvas().Image(), m_boxes[p]->size());
+        m_boxes[p]->update();
+    }
 }
 
 void frmPreview::OnRogerClick()
@@ -159,4 +193,5 @@ void frmPreview::DestroyBoxes()
     for (forms::PictureBox* box : m_boxes)
         RemoveControl(box);
     m_boxes.clear();
+    m_pictures.clear();
 }

@@ -10,8 +10,10 @@
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
 #include "forms/services.h"
-#include "scaling/window_scaling.h"
+#include "preview/preview_geometry.h"
 
+#include <QImage>
+#include <optional>
 #include <vector>
 
 // What the preview reads of the main window.
@@ -46,12 +48,18 @@ private:
     void Load();
     void CreateBoxes();
     void DrawTextures();
+    // Puts the button and the boxes where the window's size has them, each
+    // drawn box showing its texture at its new size.
+    void LayOut();
     void OnRogerClick();
     void DestroyBoxes();
 
     PreviewPanes m_panes;
     forms::Services& m_services;
     std::vector<forms::PictureBox*> m_boxes;
+    // What each box shows, at the texture's own size; null until drawn.
+    std::vector<QImage> m_pictures;
     bool m_texturesDrawn = false;
-    WindowScaling m_scaling;
+    double m_designFontPoints;
+    std::optional<PreviewStart> m_start; // fixed by each load
 };

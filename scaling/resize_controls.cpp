@@ -1,8 +1,6 @@
 #include "scaling/resize_controls.h"
 
-#include "forms/shared_values.h"
-
-void ResizeControls(float FactorX, float FactorY, forms::Form& Target)
+void ResizeControls(float FactorX, float FactorY, forms::Form& Target, bool ScaleFormItself)
 {
     const float FontFactor = (FactorX + FactorY) / 2;
 
@@ -28,6 +26,6 @@ void ResizeControls(float FactorX, float FactorY, forms::Form& Target)
             control.SetFontSize(*size * FontFactor);
     }
 
-    if (Shared().ScaleFormItself)
+    if (ScaleFormItself)
         Target.Move(Target.Left() * FactorX, Target.Top() * FactorY, Target.Width() * FactorX, Target.Height() * FactorY);
 }

@@ -1,30 +1,14 @@
 #pragma once
 
-// The scaling every window that lays itself out goes through: at load, from
-// the 800 x 600 design screen to the real one, window included; after each
-// later layout, by the change of the window's outer size since the last
-// rescale, controls only. The first layout after any window's load only lays
-// out: the next rescale covers that change too.
+// The scaling every window's load goes through: from the 800 x 600 design
+// screen to the real one, the window and its controls alike.
 
 #include "forms/form.h"
-
-#include <cstdint>
+#include "forms/screen.h"
 
 class WindowScaling {
 public:
-    // Load: clears the initial-layout flag, measures the screen, scales the
-    // window and its controls, and remembers the window's outer size.
-    void ScaleToScreen(forms::Form& window);
-    // Resize, after the layout: rescales the controls by the change of the
-    // outer size, unless this is the first layout after a load.
-    void RescaleAfterLayout(forms::Form& window);
-
-    std::int32_t LastFormWidth() const { return m_lastFormWidth; }
-    std::int32_t LastFormHeight() const { return m_lastFormHeight; }
-
-private:
-    void Remember(const forms::Form& window);
-
-    std::int32_t m_lastFormWidth = 0; // outer size in twips after the last rescale
-    std::int32_t m_lastFormHeight = 0;
+    // Measures the screen into the shared values, scales the window and its
+    // controls by the screen's factors and returns them.
+    forms::ScaleFactors ScaleToScreen(forms::Form& window);
 };

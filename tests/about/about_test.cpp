@@ -34,8 +34,6 @@ private slots:
         QCOMPARE(about.frameGeometry().size(), QSize(476, 176));
         QCOMPARE(about.frameGeometry().center(), owner.frameGeometry().center());
         QCOMPARE(Shared().ScreenPixelsX, std::int16_t(width));
-        QVERIFY(Shared().ScaleFormItself);
-        QVERIFY(!Shared().InitialResizeDone);
         QVERIFY(about.windowTitle().isEmpty());
         QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
     }

@@ -1,3 +1,5 @@
+#include "engine/draw_texture.h"
+#include "engine/image_surface.h"
 #include "forms/twips.h"
 #include "preview/frm_preview.h"
 #include "tests/main_window/window_fixture.h"
@@ -35,6 +37,44 @@ void MoveOverSurface(frmPreview& preview)
 QColor Centre(forms::PictureBox* box)
 {
     return box->canvas().Image().pixelColor(80, 80);
+}
+
+// A texture whose every pixel tells its place.
+std::vector<std::uint8_t> PatternTexture()
+{
+    std::vector<std::uint8_t> texture(kTextureBytes);
+    for (std::size_t i = 0; i < texture.size(); ++i)
+        texture[i] = static_cast<std::uint8_t>((i % 256) * 3 + (i / 256) * 7);
+    return texture;
+}
+
+struct SilentReporter : ErrorReporter {
+    void ShowCriticalError(std::string_view) override {}
+};
+
+// What drawing the texture straight into a box of that size gives.
+QImage DrawnAt(const std::string& path, QSize size)
+{
+    ImageSurface surface(size.width(), size.height());
+    SilentReporter reporter;
+    DrawTexture(path, surface, "C:\\pal.bin", reporter);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, surface.Pixel(x, y));
+    return image;
+}
+
+QImage Shown(forms::PictureBox* box)
+{
+    return box->canvas().Image().copy(QRect(QPoint(0, 0), box->size()));
+}
+
+// The client area brought to `size`, as a frame drag does.
+void ResizeClient(frmPreview& preview, QSize size)
+{
+    preview.resize(size);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -172,6 +212,69 @@ private slots:
         MoveOverSurface(preview);
         QCOMPARE(Centre(preview.Box(1, 0)), WindowFixture::TextureColour(0));
         QCOMPARE(preview.Controls().size(), std::size_t(7)); // the button and six boxes
+    }
+
+    // The boxes grow and shrink with the window and show their textures at
+    // their size, from memory: the files are gone before the first resize.
+    void boxesAndButtonFollowTheSize()
+    {
+        WindowFixture f;
+        f.folder.Write("tex/a.xaf", PatternTexture());
+        const std::string path = "C:\\tex\\a.xaf";
+        frmPreview& preview = Open(f);
+        MoveOverSurface(preview);
+        QVERIFY(preview.TexturesDrawn());
+        forms::PictureBox* first = preview.Box(1, 0);
+        QCOMPARE(Shown(first), DrawnAt(path, QSize(160, 160)));
+        const QRect button = preview.btnRoger->geometry();
+        const QSize start = preview.size();
+        QCOMPARE(preview.minimumSize(), start);
+
+        const QSize doubled = start * 2, wide(start.width() * 3 / 2, start.height());
+        const std::map<QSize, QImage, bool (*)(const QSize&, const QSize&)> wanted(
+            {{QSize(320, 320), DrawnAt(path, QSize(320, 320))}, {QSize(240, 160), DrawnAt(path, QSize(240, 160))},
+                {QSize(160, 160), DrawnAt(path, QSize(160, 160))}},
+            [](const QSize& a, const QSize& b) { return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height()); });
+        std::filesystem::remove_all(f.folder.Native("tex"));
+
+        for (const QSize size : {doubled, wide, QSize(1, 1), doubled, start}) {
+            ResizeClient(preview, size);
+            const QSize now = preview.size();
+            const double x = double(now.width()) / start.width(), y = double(now.height()) / start.height();
+            const QByteArray what = QByteArray::number(now.width()) + " x " + QByteArray::number(now.height());
+            QVERIFY2(now.width() >= start.width() && now.height() >= start.height(), what);
+            for (int n = 0; n < 5; ++n) {
+                const QRect box = preview.Box(n % 4 + 1, n / 4)->geometry();
+                QCOMPARE(box, QRect(qRound(n % 4 * 160 * x), qRound(n / 4 * 160 * y), qRound(160 * x), qRound(160 * y)));
+            }
+            QCOMPARE(Shown(first), wanted.at(first->size()));
+            const QRect roger = preview.btnRoger->geometry();
+            QVERIFY2(QRect(QPoint(0, 0), now).contains(roger), what + " button outside");
+            QVERIFY2(qAbs(roger.height() - 25 * y) <= 1, what + " button height");
+            QVERIFY2(qAbs(roger.center().x() - 320 * x) <= 1, what + " button not centred");
+            QVERIFY2(!roger.intersects(preview.Box(1, 1)->geometry()), what + " button over the boxes");
+        }
+        QCOMPARE(preview.btnRoger->geometry(), button);
+    }
+
+    // Each opening starts as the first did, however the last one ended.
+    void everyOpeningStartsAlike()
+    {
+        WindowFixture f;
+        forms::OverrideScreen(forms::ScreenMetrics{15, 15, 1280, 1024});
+        frmPreview& preview = Open(f);
+        const QRect button = preview.btnRoger->geometry();
+        const double font = preview.btnRoger->font().pointSizeF();
+        const QSize size = preview.size();
+        ResizeClient(preview, size * 2);
+        preview.btnRoger->click();
+        QVERIFY(!preview.isVisible());
+
+        Open(f);
+        QCOMPARE(preview.size(), size);
+        QCOMPARE(preview.btnRoger->geometry(), button);
+        QCOMPARE(preview.btnRoger->font().pointSizeF(), font);
+        QCOMPARE(preview.Box(1, 0)->geometry(), QRect(0, 0, 160, 160));
     }
 
     void aMinimisedMainWindowStopsTheLayout()

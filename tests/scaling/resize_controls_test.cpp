@@ -1,5 +1,4 @@
 #include "forms/screen.h"
-#include "forms/shared_values.h"
 #include "scaling/resize_controls.h"
 
 #include <QComboBox>
@@ -50,8 +49,7 @@ private slots:
     {
         Sample form;
         const QRect button = Geometry(form.button), combo = Geometry(form.combo), window = form.geometry();
-        Shared().ScaleFormItself = true;
-        ResizeControls(1, 1, form);
+        ResizeControls(1, 1, form, /*ScaleFormItself=*/true);
         QCOMPARE(Geometry(form.button), button);
         QCOMPARE(Geometry(form.combo), combo);
         QCOMPARE(form.button->font().pointSizeF(), 10.0);
@@ -61,8 +59,7 @@ private slots:
     void scalesPlacesSizesAndFontsByTheMean()
     {
         Sample form;
-        Shared().ScaleFormItself = false;
-        ResizeControls(1.6f, 1.7f, form);
+        ResizeControls(1.6f, 1.7f, form, /*ScaleFormItself=*/false);
         QCOMPARE(Geometry(form.button), QRect(16, 34, 160, 51));
         QVERIFY(qAbs(form.button->font().pointSizeF() - 16.5) < 1e-4);
     }
@@ -71,16 +68,14 @@ private slots:
     {
         Sample form;
         const int height = form.combo->height();
-        Shared().ScaleFormItself = false;
-        ResizeControls(2, 3, form);
+        ResizeControls(2, 3, form, /*ScaleFormItself=*/false);
         QCOMPARE(Geometry(form.combo), QRect(40, 120, 160, height));
     }
 
     void controlsWithoutSizeOrFontArePassedOver()
     {
         Sample form;
-        Shared().ScaleFormItself = false;
-        ResizeControls(2, 2, form);
+        ResizeControls(2, 2, form, /*ScaleFormItself=*/false);
         // The timer and the dialog had nothing to scale; the controls after
         // them and the font-less step of the pixel-font button still ran.
         QCOMPARE(Geometry(form.pixelFont), QRect(0, 0, 40, 40));
@@ -91,12 +86,10 @@ private slots:
     {
         Sample form;
         const QRect before = form.frameGeometry();
-        Shared().ScaleFormItself = false;
-        ResizeControls(2, 1.5f, form);
+        ResizeControls(2, 1.5f, form, /*ScaleFormItself=*/false);
         QCOMPARE(form.frameGeometry(), before);
 
-        Shared().ScaleFormItself = true;
-        ResizeControls(2, 1.5f, form);
+        ResizeControls(2, 1.5f, form, /*ScaleFormItself=*/true);
         QCOMPARE(form.frameGeometry(), QRect(before.x() * 2, before.y() * 3 / 2, before.width() * 2, before.height() * 3 / 2));
     }
 };

@@ -1,0 +1,44 @@
+#include "preview/preview_geometry.h"
+
+#include "engine/rounding.h"
+
+#include <cmath>
+
+QString PreviewBoxName(int column, int row)
+{
+    return QStringLiteral("cmdPicture%1%2").arg(column).arg(row);
+}
+
+PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, QSize outer, double twipsPerPixelX,
+    double twipsPerPixelY, double designFontPoints)
+{
+    PreviewStart start;
+    start.client = client;
+    start.outer = outer;
+    start.buttonWidth = scaling.Width(static_cast<int>(std::lround(kRogerDesignWidth / twipsPerPixelX)));
+    // T is in twips but taken from a pixel count: the look the window has always had.
+    const double T = RoundHalfToEven(3 * twipsPerPixelY);
+    start.buttonHeight = 70 - T;
+    const double half = RoundHalfToEven(outer.width() * twipsPerPixelX / 2) / twipsPerPixelX;
+    start.buttonLeft = half - start.buttonWidth / 2;
+    start.fontPoints = scaling.Font(designFontPoints);
+    return start;
+}
+
+WindowLayout PreviewLayout(QSize client, const PreviewStart& start, int boxes)
+{
+    const SizeRatio ratio = SizeRatio::Between(client, start.client);
+    WindowLayout layout;
+    const double height = start.buttonHeight * ratio.y;
+    const double top = start.outer.height() * ratio.y - 2 * height;
+    layout.places.push_back({QStringLiteral("btnRoger"),
+        PixelRect(start.buttonLeft * ratio.x, top, start.buttonWidth * ratio.x, height), start.fontPoints * ratio.Font()});
+    for (int n = 0; n < boxes; ++n) {
+        const int column = n % kPreviewColumns + 1;
+        const int row = n / kPreviewColumns;
+        layout.places.push_back({PreviewBoxName(column, row),
+            PixelRect((column - 1) * kPreviewBoxPixels * ratio.x, row * kPreviewBoxPixels * ratio.y,
+                kPreviewBoxPixels * ratio.x, kPreviewBoxPixels * ratio.y)});
+    }
+    return layout;
+}

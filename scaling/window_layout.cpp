@@ -1,0 +1,73 @@
+#include "scaling/window_layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QWidget>
+#include <cmath>
+
+QRect WindowLayout::Of(const QString& name) const
+{
+    for (const ControlPlace& place : places)
+        if (place.name == name)
+            return place.rect;
+    return {};
+}
+
+SizeRatio SizeRatio::Between(QSize now, QSize start)
+{
+    return {double(now.width()) / start.width(), double(now.height()) / start.height()};
+}
+
+QRect PixelRect(double left, double top, double width, double height)
+{
+    const int x = static_cast<int>(std::lround(left));
+    const int y = static_cast<int>(std::lround(top));
+    const int right = static_cast<int>(std::lround(left + width));
+    const int bottom = static_cast<int>(std::lround(top + height));
+    return {x, y, right - x, bottom - y};
+}
+
+namespace {
+
+// The test hook: the geometry as the window's own widgets report it.
+void DumpLayout(const forms::Form& window)
+{
+    static const QString folder = qEnvironmentVariable("QUILLMARSH_DUMP_LAYOUT");
+    if (folder.isEmpty())
+        return;
+    QSaveFile file(QDir(folder).filePath(window.objectName() + QStringLiteral(".txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << "client " << window.width() << ' ' << window.height() << '\n';
+    for (const forms::Control& control : window.Controls()) {
+        const auto* widget = qobject_cast<const QWidget*>(control.object());
+        if (!widget || widget->isHidden())
+            continue;
+        const QRect r = widget->geometry();
+        out << widget->objectName() << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << '\n';
+    }
+    out.flush();
+    file.commit();
+}
+
+} // namespace
+
+void ApplyLayout(forms::Form& window, const WindowLayout& layout)
+{
+    for (const ControlPlace& place : layout.places) {
+        auto* widget = window.findChild<QWidget*>(place.name, Qt::FindDirectChildrenOnly);
+        if (!widget)
+            continue;
+        if (widget->geometry() != place.rect)
+            widget->setGeometry(place.rect);
+        if (place.fontPoints > 0 && widget->font().pointSizeF() != place.fontPoints) {
+            QFont font = widget->font();
+            font.setPointSizeF(place.fontPoints);
+            widget->setFont(font);
+        }
+    }
+    DumpLayout(window);
+}
