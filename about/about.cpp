@@ -4,6 +4,7 @@
 #include "quillmarsh/version.h"
 #include "scaling/window_scaling.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -29,6 +30,7 @@ About::About(QWidget* owner, std::function<void()> repaintQuickView)
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QString());
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void About::Load()
@@ -53,6 +55,27 @@ void About::OnClick()
     Unload();
     if (m_repaintQuickView)
         m_repaintQuickView();
+}
+
+void About::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnClick();
+        return;
+    default:
+        forms::Form::keyPressEvent(event);
+    }
+}
+
+void About::showEvent(QShowEvent* event)
+{
+    forms::Form::showEvent(event);
+    // Keys must reach this window even where nothing gives a new window the focus.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void About::paintEvent(QPaintEvent*)

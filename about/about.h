@@ -2,7 +2,8 @@
 
 // The About window: the artwork alone in a thin frame, 476 x 176 pixels on
 // any screen. It serves as the about box and as the first run's splash; a
-// click anywhere closes it.
+// click anywhere closes it, and so do Escape and Enter, so that a keyboard
+// alone can get past it while it holds the rest of the program.
 
 #include "forms/form.h"
 
@@ -22,6 +23,8 @@ public:
 
 protected:
     void OnClick() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

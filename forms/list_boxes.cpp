@@ -71,7 +71,7 @@ bool DirListBox::SetPath(const std::string& path)
 {
     const bool bareDrive = path.size() >= 2 && path[1] == ':' && (path.size() == 2 || path[2] == ' ');
     const std::optional<std::string> canonical = CanonicalFolder(bareDrive ? platform::CurrentFolderOf(path[0]) : path);
-    if (!canonical || !platform::FolderExists(*canonical))
+    if (!canonical || platform::FolderAccessOf(*canonical) != platform::FolderAccess::Readable)
         return false;
     const bool changed = *canonical != m_path;
     m_path = *canonical;
@@ -189,7 +189,13 @@ std::vector<std::string> FileListBox::SelectedNames() const
 
 void FileListBox::focusInEvent(QFocusEvent* event)
 {
+    // The view puts a caret on the first item when the focus arrives without
+    // one, and the first Down would then select the second item. A list
+    // without a caret keeps none, so that Down selects the first.
+    const bool hadCaret = currentIndex().isValid();
     QListWidget::focusInEvent(event);
+    if (!hadCaret && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     emit GotFocus();
 }
 

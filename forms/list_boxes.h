@@ -42,12 +42,13 @@ public:
     const std::string& Path() const { return m_path; }
     // Opens a folder; a bare drive ("D:", or a drive list's "d: [...]") opens
     // that drive's current folder. The folder opened becomes its drive's
-    // current folder. False, changing nothing, when the folder cannot be opened.
+    // current folder. False, changing nothing, when the folder cannot be opened:
+    // it has gone, or it may not be read.
     bool SetPath(const std::string& path);
 
 signals:
     void PathChanged();
-    // The user asked to open a folder that cannot be opened (it has gone).
+    // The user asked to open a folder that cannot be opened.
     void OpenFailed(const QString& path);
 
 protected:

@@ -8,6 +8,7 @@
 #include "main_window/quick_view.h"
 #include "main_window/settings_file.h"
 #include "platform/drives.h"
+#include "platform/file_list.h"
 #include "platform/files.h"
 #include "scaling/resize_controls.h"
 
@@ -31,12 +32,13 @@ void Place(QWidget* control)
             forms::Control(control).Move(place.left, place.top, place.width, place.height);
 }
 
-// The process's working folder, where the folder lists start on a first run.
+// The process's working folder, where the folder lists start on a first run;
+// when it may not be read, the nearest folder above it that may.
 std::string WorkingFolder()
 {
     std::error_code gone;
     const std::string native = std::filesystem::current_path(gone).string();
-    return platform::Drives().FromNative(native).value_or("Z:\\");
+    return platform::NearestReadableFolder(platform::Drives().FromNative(native).value_or("Z:\\"));
 }
 
 } // namespace
@@ -177,7 +179,7 @@ void MainApp::Load()
         SetCheckValue(1);
         shared.ToolPath.clear();
         Timer1->start();
-        ShowAbout();
+        ShowAbout(true);
     }
     btnView->setEnabled(File1->count() > 0);
 }
@@ -199,9 +201,11 @@ void MainApp::RestoreSettings(const std::string& text)
     Drive2->SetDrive(Dir2->Path().substr(0, 3));
 }
 
-void MainApp::ShowAbout()
+void MainApp::ShowAbout(bool splash)
 {
     m_about = new About(this, [this] { Picture1->Refresh(); });
+    if (splash)
+        m_splash = m_about;
     m_about->Load();
     m_services.ShowModal(*m_about);
 }
@@ -210,9 +214,10 @@ void MainApp::OnTimer1Tick()
 {
     ++m_splashTicks;
     if (m_splashTicks == kSplashTicks) {
-        if (m_about) {
-            m_about->hide();
-            m_about->Unload();
+        // The splash only: an about box opened after it was closed early stays.
+        if (m_splash) {
+            m_splash->hide();
+            m_splash->Unload();
         }
         Timer1->stop();
     }

@@ -92,9 +92,10 @@ private:
     void CreateControls();
     void ConnectPanes();
     void RestoreSettings(const std::string& text);
-    void ShowAbout();
+    // `splash`: the first run's showing, the only one that Timer1 closes.
+    void ShowAbout(bool splash = false);
     void OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir);
-    void FolderGone(forms::DirListBox& dir, const QString& path);
+    void FolderNotOpened(forms::DirListBox& dir, const QString& path);
     // Keeps the size the load leaves as the start every later layout scales
     // from, and the smallest size the window can take.
     void FixStart(QSize designOuter, forms::ScaleFactors screen);
@@ -102,6 +103,7 @@ private:
     forms::Services& m_services;
     MainWindowHost m_host;
     QPointer<About> m_about;
+    QPointer<About> m_splash;
     frmPreview* m_preview;
     std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;

@@ -12,19 +12,6 @@ namespace {
 
 constexpr char kWarningTitle[] = "Warning!";
 
-// The folder itself when it still exists, else its nearest existing parent,
-// else the root of the file tree.
-std::string NearestExistingFolder(std::string folder)
-{
-    while (!platform::FolderExists(folder)) {
-        const std::size_t cut = folder.find_last_of('\\');
-        if (cut == std::string::npos || cut < 2)
-            return "Z:\\";
-        folder.resize(cut == 2 ? 3 : cut);
-    }
-    return folder;
-}
-
 bool HasCaretSelected(const forms::FileListBox& list)
 {
     const QListWidgetItem* caret = list.currentItem();
@@ -46,7 +33,7 @@ void MainApp::ConnectPanes()
     connect(File2, &forms::FileListBox::LostFocus, this, &MainApp::OnFile2LostFocus);
     connect(File2, &forms::FileListBox::Clicked, this, &MainApp::OnFile2Click);
     for (forms::DirListBox* dir : {Dir1, Dir2})
-        connect(dir, &forms::DirListBox::OpenFailed, this, [this, dir](const QString& path) { FolderGone(*dir, path); });
+        connect(dir, &forms::DirListBox::OpenFailed, this, [this, dir](const QString& path) { FolderNotOpened(*dir, path); });
 }
 
 void MainApp::OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir)
@@ -63,10 +50,15 @@ void MainApp::OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir)
         forms::MessageIcon::Exclamation);
 }
 
-void MainApp::FolderGone(forms::DirListBox& dir, const QString& path)
+// The pane stays on the folder it shows, or goes to the nearest one above it
+// that can still be read.
+void MainApp::FolderNotOpened(forms::DirListBox& dir, const QString& path)
 {
-    dir.SetPath(NearestExistingFolder(dir.Path()));
-    m_services.MessageBox("The folder " + path.toStdString() + " cannot be opened. It may have been removed.",
+    const std::string folder = path.toStdString();
+    const bool unreadable = platform::FolderAccessOf(folder) == platform::FolderAccess::Unreadable;
+    dir.SetPath(platform::NearestReadableFolder(dir.Path()));
+    m_services.MessageBox("The folder " + folder + " cannot be opened. "
+            + (unreadable ? "You do not have permission to read it." : "It may have been removed."),
         kWarningTitle, forms::MessageIcon::Exclamation);
 }
 

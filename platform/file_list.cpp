@@ -27,4 +27,16 @@ std::optional<std::vector<std::string>> ListFolders(std::string_view folder)
     return Sorted(ListEntries(folder, "*", EntryKind::Folder));
 }
 
+std::string NearestReadableFolder(std::string folder)
+{
+    while (FolderAccessOf(folder) != FolderAccess::Readable) {
+        const std::size_t cut = folder.find_last_of('\\');
+        // A drive root, or no path at all, has no parent left to try.
+        if (cut == std::string::npos || cut < 2 || folder.size() <= 3)
+            return "Z:\\";
+        folder.resize(cut == 2 ? 3 : cut);
+    }
+    return folder;
+}
+
 } // namespace platform

@@ -24,4 +24,19 @@ std::optional<std::vector<std::string>> ListFolders(std::string_view folder);
 // True for an existing folder (a drive root included).
 bool FolderExists(std::string_view folder);
 
+enum class FolderAccess {
+    Readable,   // its names can be listed and its files reached
+    Unreadable, // it is there, but this process may not list it or reach into it
+    Missing,    // no such folder (a file is no folder)
+};
+// Whether `folder` can be opened as a list of files. POSIX: read and search
+// permission for this process's effective ids; a folder that cannot even be
+// looked at because a folder on the way denies search is unreadable too.
+// Windows: listing it is not denied.
+FolderAccess FolderAccessOf(std::string_view folder);
+
+// `folder` itself when it is readable, else its nearest readable parent, else
+// the root of the file tree, "Z:\".
+std::string NearestReadableFolder(std::string folder);
+
 } // namespace platform

@@ -4,9 +4,11 @@
 #include "platform/file_list.h"
 #include "platform/wildcard.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -51,6 +53,21 @@ bool FolderExists(std::string_view folder)
     const std::optional<std::string> native = Drives().ToNative(folder);
     struct stat info {};
     return native && stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FolderAccess FolderAccessOf(std::string_view folder)
+{
+    const std::optional<std::string> native = Drives().ToNative(folder);
+    if (!native)
+        return FolderAccess::Missing;
+    struct stat info {};
+    if (stat(native->c_str(), &info) != 0)
+        return errno == EACCES ? FolderAccess::Unreadable : FolderAccess::Missing;
+    if (!S_ISDIR(info.st_mode))
+        return FolderAccess::Missing;
+    // Listing takes read permission; reaching the files in it takes search.
+    return faccessat(AT_FDCWD, native->c_str(), R_OK | X_OK, AT_EACCESS) == 0 ? FolderAccess::Readable
+                                                                              : FolderAccess::Unreadable;
 }
 
 } // namespace platform

@@ -68,4 +68,34 @@ bool FolderExists(std::string_view folder)
     return native && IsFolder(*native);
 }
 
+FolderAccess FolderAccessOf(std::string_view folder)
+{
+    const std::optional<std::string> native = Drives().ToNative(folder);
+    if (!native)
+        return FolderAccess::Missing;
+    const DWORD attributes = GetFileAttributesA(native->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED ? FolderAccess::Unreadable : FolderAccess::Missing;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FolderAccess::Missing;
+    std::string query = *native;
+    if (query.back() != '\\')
+        query += '\\';
+    query += '*';
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(query.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        return FolderAccess::Readable;
+    }
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND: // an empty drive root
+        return FolderAccess::Readable;
+    case ERROR_PATH_NOT_FOUND: // gone since it was looked at
+        return FolderAccess::Missing;
+    default: // access denied, or a device that does not answer
+        return FolderAccess::Unreadable;
+    }
+}
+
 } // namespace platform

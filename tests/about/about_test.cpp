@@ -51,6 +51,30 @@ private slots:
         QTRY_VERIFY(!about);
     }
 
+    // The keys reach the window without a click first, and close it the way a
+    // click does.
+    void escapeAndEnterCloseItAsAClickDoes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void escapeAndEnterCloseItAsAClickDoes()
+    {
+        QFETCH(int, key);
+        int repaints = 0;
+        QPointer<About> about = new About(nullptr, [&repaints] { ++repaints; });
+        about->Load();
+        about->show();
+        QTRY_COMPARE(QApplication::focusWidget(), about.data());
+        QSignalSpy unloaded(about.data(), &forms::Form::Unloaded);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(unloaded.count(), 1);
+        QCOMPARE(repaints, 1);
+        QTRY_VERIFY(!about);
+    }
+
     void showsTheArtworkWithTheAeroplanePointer()
     {
         About about(nullptr, {});

@@ -4,6 +4,7 @@
 #include "forms/screen.h"
 #include "tests/temp_folder.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -66,6 +67,51 @@ private slots:
         QVERIFY(list.SelectedNames().empty());
         QCOMPARE(list.currentRow(), -1);
         QCOMPARE(clicks.count(), 0); // re-reading is not the user's doing
+    }
+
+    // Whichever way the focus enters a list without a caret, the first Down
+    // selects the first file and the next Down the second.
+    void theFirstDownSelectsTheFirstFile_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("backAfterReread");
+        QTest::newRow("tabbed in") << int(Qt::TabFocusReason) << false;
+        QTest::newRow("shift-tabbed in") << int(Qt::BacktabFocusReason) << false;
+        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("back after a re-read") << int(Qt::TabFocusReason) << true;
+    }
+    void theFirstDownSelectsTheFirstFile()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, backAfterReread);
+        TempFolder folder;
+        for (const char* name : {"a.xaf", "b.xaf", "c.xaf"})
+            folder.Write(name, {0});
+        QWidget window;
+        auto* list = new forms::FileListBox(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        elsewhere->move(0, 200);
+        list->SetPattern("*.*af");
+        list->SetPath("C:\\");
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto enter = [&] {
+            list->setFocus(static_cast<Qt::FocusReason>(reason));
+            QVERIFY(list->hasFocus());
+        };
+        enter();
+        if (backAfterReread) {
+            QTest::keyClick(list, Qt::Key_End);
+            elsewhere->setFocus(Qt::TabFocusReason);
+            list->Refresh();
+            enter();
+        }
+        QCOMPARE(list->currentRow(), -1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->SelectedNames(), std::vector<std::string>{"a.xaf"});
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->SelectedNames(), std::vector<std::string>{"b.xaf"});
     }
 
     void folderListShowsThePathAndSubfolders()

@@ -89,16 +89,33 @@ private slots:
         QVERIFY(!window->Timer1->isActive());
     }
 
-    void splashClickedAwayLeavesOnlyTheTimerToStop()
+    // Closed early, by a click or a key: the second tick only stops Timer1;
+    // an about box the user opened meanwhile stays open.
+    void splashClosedEarlyLeavesOnlyTheTimerToStop_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Enter") << "Enter";
+    }
+    void splashClosedEarlyLeavesOnlyTheTimerToStop()
+    {
+        QFETCH(QString, how);
         auto window = Start();
-        QPointer<About> about = window->AboutWindow();
-        QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(100, 50));
-        QTRY_VERIFY(!about);
+        QPointer<About> splash = window->AboutWindow();
+        if (how == "click")
+            QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(100, 50));
+        else
+            QTest::keyClick(splash, how == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+        QTRY_VERIFY(!splash);
         window->OnTimer1Tick();
+        window->OnAboutClick();
+        QPointer<About> about = window->AboutWindow();
         window->OnTimer1Tick();
         QVERIFY(!window->Timer1->isActive());
-        QCOMPARE(services->modalForms.size(), std::size_t(1));
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(services->modalForms.size(), std::size_t(2));
+        about->Unload();
     }
 
     void windowEndsAt640By480WhateverTheScreen()

@@ -1,6 +1,12 @@
 #include "tests/main_window/window_fixture.h"
 
+#include "platform/file_list.h"
+
 #include <QtTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +41,14 @@ void Play(MainApp& w, const QString& step)
     else if (step == "open empty folder right") w.Dir2->SetPath("C:\\empty");
     else if (step == "open texture folder right") w.Dir2->SetPath("C:\\tex");
     else QFAIL(qPrintable("unknown step " + step));
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += (all.empty() ? "" : "\n") + line;
+    return all;
 }
 
 } // namespace
@@ -157,6 +171,73 @@ private slots:
         QCOMPARE(f.services.messages.size(), std::size_t(1));
         QCOMPARE(w.Dir1->Path(), std::string("C:\\")); // the nearest folder still there
         QCOMPARE(w.File1->Path(), std::string("C:\\"));
+    }
+
+    // Root reads every folder: as root, this test runs again in a copy of this
+    // program started as the user "nobody", and passes when that run passes.
+    void anUnreadableFolderIsReportedAndThePaneStays()
+    {
+        if (geteuid() == 0 && !qEnvironmentVariableIsSet(kAsOrdinaryUser)) {
+            RunAsOrdinaryUser(QTest::currentTestFunction());
+            return;
+        }
+        WindowFixture f;
+        MainApp& w = *f.window;
+        const std::string secret = f.folder.Native("tex/secret");
+        std::filesystem::create_directory(secret);
+        chmod(secret.c_str(), 0);
+        const auto reopen = qScopeGuard([&secret] { chmod(secret.c_str(), 0755); });
+        if (platform::FolderAccessOf("C:\\tex\\secret") == platform::FolderAccess::Readable)
+            QSKIP("this process reads folders whatever their permissions say");
+        QVERIFY(w.Dir1->SetPath("C:\\tex"));
+        const QList<QListWidgetItem*> rows = w.Dir1->findItems(QStringLiteral("secret"), Qt::MatchEndsWith);
+        QCOMPARE(rows.size(), 1);
+        w.Dir1->setCurrentItem(rows[0]);
+        QTest::keyClick(w.Dir1, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(Joined(f.services.messages)),
+            QStringLiteral("Warning!: The folder C:\\tex\\secret cannot be opened. You do not have permission to read it."));
+        QCOMPARE(w.Dir1->Path(), std::string("C:\\tex"));
+        QCOMPARE(w.File1->Path(), std::string("C:\\tex"));
+        QCOMPARE(w.File1->count(), int(std::size(WindowFixture::kTextures)));
+    }
+
+private:
+    static constexpr char kAsOrdinaryUser[] = "QUILLMARSH_TEST_AS_ORDINARY_USER";
+
+    // Runs one test function of a copy of this program as "nobody", which
+    // must be able to reach the copy and its own runtime folder.
+    static void RunAsOrdinaryUser(const char* function)
+    {
+        const passwd* nobody = getpwnam("nobody");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!nobody || setpriv.isEmpty())
+            QSKIP("running as root, without a user \"nobody\" or setpriv to run as one");
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        QVERIFY(QFile::setPermissions(place.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                | QFile::ReadOther | QFile::ExeOther));
+        const QString copy = place.filePath(QStringLiteral("panes_tests"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        const QString runtime = place.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QCOMPARE(chown(runtime.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        QCOMPARE(chmod(runtime.toLocal8Bit().constData(), 0700), 0);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kAsOrdinaryUser), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(QDir::tempPath());
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+            QStringLiteral("--clear-groups"), QStringLiteral("--"), copy, QString::fromLatin1(function)});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : PanesTest::%1()").arg(QString::fromLatin1(function))),
+            qPrintable("as nobody the test did not pass:\n" + output));
     }
 };
 
