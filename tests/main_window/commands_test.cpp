@@ -40,8 +40,8 @@ private slots:
     {
         WindowFixture f;
         MainApp& w = *f.window;
-        Select(*w.File1, {0, 1, 2});
-        std::filesystem::remove(f.folder.Native("tex/b.xaf")); // gone after it was listed
+        Select(*w.File1, {0, 1, 2, 3}); // the quick view shows a.xaf
+        std::filesystem::remove(f.folder.Native("tex/c.xaf")); // gone after it was listed
         std::vector<std::string> listedAtMessage;
         QColor viewAtMessage;
         f.services.onMessage = [&] {
@@ -54,10 +54,10 @@ private slots:
         QCOMPARE(f.services.messages, (std::vector<std::string>{"Critical Error!: Error Creating Texture File (P1)",
             "Critical Error!: Error Reading Texture File (P3)"}));
         // The list and the quick view are up to date whenever a message box appears.
-        QCOMPARE(listedAtMessage, (std::vector<std::string>{"a.xaf.BMP", "x.bmp", "y.bmp"}));
-        QCOMPARE(viewAtMessage, WindowFixture::TextureColour(0));
-        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"a.xaf.BMP", "c.xaf.BMP", "x.bmp", "y.bmp"}));
-        QVERIFY(!f.folder.Exists("bmp/b.xaf.BMP"));
+        QCOMPARE(listedAtMessage, (std::vector<std::string>{"a.xaf.BMP", "b.xaf.BMP", "x.bmp", "y.bmp"}));
+        QCOMPARE(viewAtMessage, WindowFixture::TextureColour(1));
+        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"a.xaf.BMP", "b.xaf.BMP", "d.xaf.BMP", "x.bmp", "y.bmp"}));
+        QVERIFY(!f.folder.Exists("bmp/c.xaf.BMP"));
     }
 
     void nothingSelectedDoesNothing()
