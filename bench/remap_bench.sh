@@ -56,27 +56,31 @@ for source in sorted((work / "plain").iterdir()):
     (work / "rgb24" / source.name).write_bytes(header + info + bytes(rgb))
 PYEOF
 
+# Prints "wall cpu" seconds of one run; a busy machine stretches the wall
+# time of both sides alike, the processor time (user + system) hardly.
 time_once() {
-    local start=$EPOCHREALTIME
-    if ! "$@" >/dev/null 2>"$work/stderr"; then
+    if ! /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/stderr"; then
         echo "failed: $*" | cut -c1-200 >&2
         head -5 "$work/stderr" >&2
         exit 1
     fi
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'
+    awk '{ printf "%.4f %.4f\n", $1, $2 + $3 }' "$work/time"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 
 # Best of $RUNS for each case, taking turns so that drift hits all alike.
-declare -A best=()
+declare -A best=() best_cpu=()
 for ((run = 0; run < RUNS; run++)); do
     for case in plain shuffled rgb24; do
         out=$work/out-$case
         rm -rf "$out" && mkdir "$out"
-        options=()
-        [[ $case == plain ]] || options=(--remap --palette "$work/pal.bin")
-        seconds=$(time_once "$convert" to-texture "${options[@]}" --out "$out" "$work/$case"/*.BMP)
+        # The same palette for all: plain to-texture then has no palette warnings to print.
+        options=(--palette "$work/pal.bin")
+        [[ $case == plain ]] || options+=(--remap)
+        timing=$(time_once "$convert" to-texture "${options[@]}" --out "$out" "$work/$case"/*.BMP)
+        read -r seconds cpu <<<"$timing"
         best[$case]=$(min "${best[$case]:-}" "$seconds")
+        best_cpu[$case]=$(min "${best_cpu[$case]:-}" "$cpu")
     done
 done
 for case in plain shuffled rgb24; do
@@ -85,8 +89,8 @@ done
 
 echo "## to-texture --remap vs to-texture, $FILES bitmaps on /dev/shm, best of $RUNS"
 echo
-echo "| case | seconds | files/s | ÷ to-texture | target ≤ $TARGET |"
-echo "| --- | ---: | ---: | ---: | --- |"
+echo "| case | wall s | files/s | wall ÷ to-texture | target ≤ $TARGET | processor s | processor ÷ to-texture |"
+echo "| --- | ---: | ---: | ---: | --- | ---: | ---: |"
 for case in plain shuffled rgb24; do
     case $case in
     plain) name="to-texture, 8-bit as written" ;;
@@ -94,8 +98,8 @@ for case in plain shuffled rgb24; do
     rgb24) name="--remap, 24-bit" ;;
     esac
     awk -v name="$name" -v s="${best[$case]}" -v base="${best[plain]}" -v files="$FILES" -v target="$TARGET" \
-        -v isbase="$([[ $case == plain ]] && echo 1 || echo 0)" \
+        -v c="${best_cpu[$case]}" -v cbase="${best_cpu[plain]}" -v isbase="$([[ $case == plain ]] && echo 1 || echo 0)" \
         'BEGIN { ratio = s / base
-                 printf "| %s | %.3f | %.0f | %.2f | %s |\n", name, s, files / s, ratio,
-                        isbase ? "" : (ratio <= target ? "PASS" : "MISS") }'
+                 printf "| %s | %.3f | %.0f | %.2f | %s | %.3f | %.2f |\n", name, s, files / s, ratio,
+                        isbase ? "" : (ratio <= target ? "PASS" : "MISS"), c, c / cbase }'
 done

@@ -114,32 +114,34 @@ std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matche
             toPalette[i] = matcher.IndexOf(colour, static_cast<int>(i), exact);
             entryMoved[i] = !exact;
         }
+        bool identity = true;
+        for (std::size_t i = 0; i < 256; ++i)
+            identity = identity && toPalette[i] == i;
         for (std::size_t row = 0; row < kSide; ++row) {
             const std::uint8_t* in = &picture.indices[row * kSide];
             std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
-            for (std::size_t x = 0; x < kSide; ++x) {
-                out[x] = toPalette[in[x]];
-                moved += entryMoved[in[x]];
+            if (identity) {
+                std::copy(in, in + kSide, out); // a bitmap in the palette's own order
+                continue;
             }
+            for (std::size_t x = 0; x < kSide; ++x)
+                out[x] = toPalette[in[x]];
+        }
+        if (std::find(entryMoved.begin(), entryMoved.end(), true) != entryMoved.end()) {
+            for (std::uint8_t index : picture.indices)
+                moved += entryMoved[index];
         }
         return moved;
     }
 
-    // Neighbouring pixels mostly share a colour: remember the last answer.
-    Rgb lastColour = ~Rgb{0}; // no masked colour
-    std::uint8_t lastIndex = 0;
-    bool lastExact = true;
+    // One table load per pixel; only colours off the palette take the slow path.
     for (std::size_t row = 0; row < kSide; ++row) {
         const Rgb* in = &picture.rgb[row * kSide];
         std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
         for (std::size_t x = 0; x < kSide; ++x) {
-            const Rgb colour = in[x] & kColourMask;
-            if (colour != lastColour) {
-                lastColour = colour;
-                lastIndex = matcher.IndexOf(colour, -1, lastExact);
-            }
-            out[x] = lastIndex;
-            moved += !lastExact;
+            bool exact = true;
+            out[x] = matcher.IndexOf(in[x], -1, exact);
+            moved += !exact;
         }
     }
     return moved;

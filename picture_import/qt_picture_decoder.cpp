@@ -56,7 +56,10 @@ public:
             static_cast<qsizetype>(file.size()));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        // Named by its first bytes, the reader need not ask every format whether it can read the file.
+        const bool png = file.size() >= 8 && std::memcmp(file.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+        const bool bmp = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
+        QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : bmp ? QByteArrayLiteral("bmp") : QByteArray());
         reader.setAutoTransform(false);
 
         // The size from the header alone refuses a huge picture before decoding it.
