@@ -125,6 +125,17 @@ TEST_F(ConverterTest, AFailingFileIsReportedAndTheOthersConverted)
                         "header, 256 x 256.\n");
 }
 
+TEST_F(ConverterTest, AMessageAboutAnotherFileNamesIt)
+{
+    const RunResult run = Convert(folder, {"to-bmp", "--palette", "gone.bin", "--out", "bmp", "tex/tail.xaf"});
+    EXPECT_EQ(run.status, 1);
+    const std::string gone = (fs::path(folder.native()) / "gone.bin").string();
+    const std::string unopened = kNoSuchFile + ". The file cannot be opened. Check its name and folder, that you may "
+                                 "read it, and that it is a file, not a folder.\n";
+    EXPECT_EQ(run.err, "tex/tail.xaf: Error Creating PAL File (P2) -- " + gone + ": " + unopened
+                     + "tex/tail.xaf: Error Reading PAL File (P4) -- " + gone + ": " + unopened);
+}
+
 TEST_F(ConverterTest, ShortFilesAreWarnedOfAndStillConvert)
 {
     folder.Write("tex/short.xaf", std::vector<std::uint8_t>(1000, 3));

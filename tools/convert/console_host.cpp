@@ -31,7 +31,11 @@ void ConsoleHost::ShowCriticalError(std::string_view text)
 void ConsoleHost::ShowExplainedError(std::string_view text, const ErrorDetail& detail)
 {
     m_anyMessage = true;
-    m_err << m_input << ": " << text << " -- " << DetailLine(detail) << '\n';
+    m_err << m_input << ": " << text << " -- ";
+    // A message about another file than the input (the palette, the output) names it.
+    if (!detail.file.empty() && detail.file != m_inputPath)
+        m_err << platform::Drives().ToNative(detail.file).value_or(detail.file) << ": ";
+    m_err << DetailLine(detail) << '\n';
 }
 
 void ConsoleHost::Warn(std::string_view text)
