@@ -2,7 +2,6 @@
 
 #include "context_menu/remap_command.h"
 #include "context_menu/spawn.h"
-#include "engine/formats.h"
 #include "forms/shared_values.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -170,5 +169,5 @@ void frmBar::Setup()
 
 void frmBar::ConvertWithRemap()
 {
-    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().AppFolder + kPaletteFileName, m_services);
+    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().PaletteFile, m_services);
 }

@@ -61,6 +61,7 @@ public:
         folder.Write("pal.bin", PaletteBytes());
         Shared() = SharedValues{};
         Shared().AppFolder = "C:\\";
+        Shared().PaletteFile = "C:\\pal.bin";
 
         QImage indexed(256, 256, QImage::Format_Indexed8);
         QList<QRgb> reversed;
