@@ -91,6 +91,14 @@ struct SaveDialogRequest {
     std::string initialFolder;
 };
 
+// What becomes of an existing file that a finished output is about to be put over.
+struct ReplaceDecision {
+    enum class Action { Replace, Skip } action = Action::Replace;
+    // Where the host moved the old file, in words for a message ("the trash",
+    // "plane.BMP~"); empty while it is still in place.
+    std::string oldFileMovedTo;
+};
+
 class ConversionHost : public ErrorReporter {
 public:
     virtual CheckValue DefaultNamesValue() = 0;
@@ -98,6 +106,21 @@ public:
     virtual std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) = 0;
     virtual QuickViewSurface& QuickView() = 0;
     virtual void RefreshFileList(FileListId list) = 0;
+    // Asked before anything is written when the output's name is taken by a
+    // file; true leaves that file alone and drops this output (the host says so).
+    virtual bool SkipExisting(const std::string& targetPath)
+    {
+        (void)targetPath;
+        return false;
+    }
+    // Asked when a complete output is about to be put over the existing file
+    // `targetPath`, and only then: a failed conversion never gets here. The
+    // host may move the old file away first; Skip drops the new output.
+    virtual ReplaceDecision BeforeReplacing(const std::string& targetPath)
+    {
+        (void)targetPath;
+        return {};
+    }
     // Told after each output file is complete under its final name.
     virtual void FileWritten(const std::string& path) { (void)path; }
     // Told of an accepted bitmap's info header and its colour buffer, the

@@ -9,6 +9,8 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
     if (!path)
         return false;
 
+    if (platform::FileExists(*path) && host.SkipExisting(*path))
+        return true;
     if (openSource && openSource->IsFile(*path)) {
         host.ShowExplainedError(kind.writingText, {*path,
             "This is the file being converted: its own name is the output's name (a bitmap plane.BMP gives a "
@@ -28,10 +30,22 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
             reason});
         return false;
     }
+    // Only now, with the new contents complete, may the old file be moved away.
+    ReplaceDecision decision;
+    if (platform::FileExists(*path)) {
+        decision = host.BeforeReplacing(*path);
+        if (decision.action == ReplaceDecision::Action::Skip) {
+            out.Abandon();
+            return true;
+        }
+    }
     if (!out.Close()) {
         // The conversion itself succeeded, so the picture is still worth showing.
         host.ShowExplainedError(kind.closingText, {*path,
-            "The finished file could not be put in place. Any older file of this name is untouched.",
+            decision.oldFileMovedTo.empty()
+                ? "The finished file could not be put in place. Any older file of this name is untouched."
+                : "The finished file could not be put in place, and the older file of this name had already been "
+                  "moved to " + decision.oldFileMovedTo + ": get it back from there.",
             out.FailureReason()});
         return true;
     }

@@ -20,7 +20,9 @@ struct OutputKind {
 // replaces that file with exactly `bytes`, safely: a failure never leaves a
 // partial file or harms an existing one. A source still held open is never
 // replaced: its output name may well be its own name (plane.BMP gives plane.BMP). Failures are reported through the
-// host; a completed file is announced with FileWritten. Returns false when the
+// host; a completed file is announced with FileWritten. An existing file of the
+// output's name is first offered to the host's SkipExisting, and once the new
+// contents are complete, to its BeforeReplacing. Returns false when the
 // quick view should be skipped: the dialog was cancelled or nothing could be written.
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
     const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource = nullptr);

@@ -161,4 +161,74 @@ TEST_F(TextureToBmpTest, UnwritableTargetIsReportedAndTheOldFileKept)
     EXPECT_EQ(other.messages, std::vector<std::string>{"Error Writing BMP File (P7)"});
 }
 
+// A host that records when it is asked about an existing target and moves
+// the old file to "<name>.old" before it is replaced; `blockTarget` then
+// leaves a folder of the target's name, so that the final step fails.
+class MovingHost : public FakeHost {
+public:
+    bool skip = false;
+    bool blockTarget = false;
+
+    bool SkipExisting(const std::string& targetPath) override
+    {
+        events.push_back("exists " + targetPath);
+        return skip;
+    }
+    ReplaceDecision BeforeReplacing(const std::string& targetPath) override
+    {
+        events.push_back("replacing " + targetPath);
+        const std::string native = *platform::Drives().ToNative(targetPath);
+        std::filesystem::rename(native, native + ".old");
+        if (blockTarget)
+            std::filesystem::create_directory(native);
+        return {ReplaceDecision::Action::Replace, "the old place"};
+    }
+};
+
+TEST_F(TextureToBmpTest, AnExistingTargetIsOfferedToTheHostOnlyOnceTheOutputIsComplete)
+{
+    // A new name: nothing to ask.
+    MovingHost fresh;
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, fresh);
+    EXPECT_EQ(fresh.events, (Events{"written C:\\Bmp\\plane.xaf.BMP", "refresh bitmaps"}));
+
+    // Taken: asked before writing, then moved away just before the new file is put in place.
+    folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
+    MovingHost moving;
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, moving);
+    EXPECT_EQ(moving.events, (Events{"exists C:\\Bmp\\plane.xaf.BMP", "replacing C:\\Bmp\\plane.xaf.BMP",
+        "written C:\\Bmp\\plane.xaf.BMP", "refresh bitmaps"}));
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP.old"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), ExpectedBitmap(PatternTexture()));
+
+    // Skipped: the old file stays, nothing is written, the picture is still shown.
+    MovingHost skipping;
+    skipping.skip = true;
+    folder.Write("Bmp/plane.xaf.BMP", {4, 5});
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, skipping);
+    EXPECT_EQ(skipping.events, (Events{"exists C:\\Bmp\\plane.xaf.BMP", "refresh bitmaps"}));
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), (std::vector<std::uint8_t>{4, 5}));
+    EXPECT_TRUE(skipping.QuickViewDrawn());
+
+    // A conversion that cannot write never moves the old file.
+    SetReadOnly(folder.Native("Bmp/plane.xaf.BMP"), true);
+    MovingHost refused;
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, refused);
+    EXPECT_EQ(refused.events, (Events{"exists C:\\Bmp\\plane.xaf.BMP", "message Error Writing BMP File (P7)",
+        "refresh bitmaps"}));
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), (std::vector<std::uint8_t>{4, 5}));
+}
+
+TEST_F(TextureToBmpTest, AFailedLastStepAfterTheOldFileMovedSaysWhereItWent)
+{
+    folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
+    MovingHost host;
+    host.blockTarget = true;
+    TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, host);
+    ASSERT_EQ(host.messages, std::vector<std::string>{std::string(messages::kP7)});
+    EXPECT_NE(host.details[0].explanation.find("moved to the old place"), std::string::npos)
+        << host.details[0].explanation;
+    EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP.old"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 } // namespace
