@@ -2,12 +2,12 @@
 
 #include "context_menu/remap_command.h"
 #include "context_menu/spawn.h"
+#include "engine/formats.h"
 #include "forms/shared_values.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,6 +27,26 @@ std::string NativeOf(const std::string& programPath)
     if (folder && native.back() != '/')
         native += '/';
     return native;
+}
+
+// The warning for an editor that could not be started, naming it as the user chose it.
+std::string CannotStart(const std::string& program, const platform::StartError& why)
+{
+    switch (why.reason) {
+    case platform::StartFailure::NoSuchFile:
+        return program + " cannot be started: no such file.";
+    case platform::StartFailure::Folder:
+        return program + " is a folder, not a program you may run.";
+    case platform::StartFailure::NotAProgram:
+        return program + " is not a program you may run.";
+    case platform::StartFailure::InterpreterMissing:
+        if (why.detail.empty())
+            return program + " cannot be started: the interpreter it needs is missing.";
+        return program + " cannot be started: its interpreter " + why.detail + " is missing.";
+    case platform::StartFailure::Other:
+        break;
+    }
+    return program + " cannot be started: " + why.detail + ".";
 }
 
 } // namespace
@@ -148,26 +168,25 @@ void frmBar::Open()
     forms::Form& window = *m_panes.mainWindow;
     window.SetState(forms::WindowState::Normal);
     window.setEnabled(false);
-    RunProgram(arguments);
-    // Clicks and keys held back while the editor ran go to the still disabled
-    // window now and are dropped, instead of acting once it is enabled again.
-    QCoreApplication::processEvents();
+    const std::optional<platform::StartError> failed = RunProgram(arguments);
     window.setEnabled(true);
     window.SetState(forms::WindowState::Normal);
     window.activateWindow();
     window.repaint();
     window.lower();
+    if (failed)
+        m_services.MessageBox(CannotStart(Shared().ToolPath, *failed), "Warning!", forms::MessageIcon::Exclamation);
 }
 
 void frmBar::Setup()
 {
     const std::optional<std::string> chosen = m_services.OpenFileDialog(forms::OpenDialogRequest{
-        0x5804, "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable"});
+        0x5804, "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable", 1});
     if (chosen && !chosen->empty())
         Shared().ToolPath = *chosen;
 }
 
 void frmBar::ConvertWithRemap()
 {
-    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().PaletteFile, m_services);
+    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().AppFolder + kPaletteFileName, m_services);
 }

@@ -47,7 +47,9 @@ public:
     // up, reports those that stayed, and re-reads that list.
     void Delete();
     // Opens the bitmap under File2's caret (or, with none, its folder) in the
-    // external editor and waits for the editor to end.
+    // external editor and waits for the editor to end; what the user does
+    // meanwhile is dropped. An editor that cannot be started is named in a
+    // warning, once the window is back.
     void Open();
     // Lets the user pick the external editor.
     void Setup();

@@ -7,7 +7,9 @@
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace forms {
 namespace {
@@ -18,13 +20,57 @@ QString Text(std::string_view text)
 }
 
 // What both file dialogs share: title, filters and the preselected filter.
-void SetUp(QFileDialog& dialog, const std::string& filter, int filterIndex)
+void SetUp(QFileDialog& dialog, const QStringList& filters, int filterIndex)
 {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = QtNameFilters(filter);
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         dialog.selectNameFilter(filters[filterIndex - 1]);
+}
+
+// While on, lists only the files one may run, and the folders that lead to
+// them. A name says that only on Windows; the system's own test of a file
+// (permissions here, the extension there) says it everywhere.
+class RunnableFiles : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SetOn(bool on)
+    {
+        if (on != m_on) {
+            m_on = on;
+            invalidateFilter();
+        }
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!m_on || !files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+
+private:
+    bool m_on = false;
+};
+
+// The programs filter, `filter`, matches every name; a proxy keeps the files
+// that run while it is chosen.
+void ListProgramsUnder(QFileDialog& dialog, const QString& filter)
+{
+    // The dialog names the chosen filter as it shows it, without the patterns.
+    const QString shown = filter.left(filter.lastIndexOf(QLatin1String(" (")));
+    const auto programsChosen = [shown, filter](const QString& chosen) { return chosen == shown || chosen == filter; };
+    // Only the dialog of Qt's own takes a proxy.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* runnable = new RunnableFiles(&dialog);
+    dialog.setProxyModel(runnable);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, runnable,
+        [runnable, programsChosen](const QString& chosen) { runnable->SetOn(programsChosen(chosen)); });
+    runnable->SetOn(programsChosen(dialog.selectedNameFilter()));
 }
 
 } // namespace
@@ -75,7 +121,7 @@ std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& r
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    SetUp(dialog, request.filter, request.filterIndex);
+    SetUp(dialog, QtNameFilters(request.filter), request.filterIndex);
     if (const auto folder = drives.ToNative(request.initialFolder))
         dialog.setDirectory(QString::fromStdString(*folder));
     dialog.selectFile(Text(request.proposedName));
@@ -96,7 +142,14 @@ std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& r
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    SetUp(dialog, request.filter, request.filterIndex);
+    QStringList filters = QtNameFilters(request.filter);
+    const qsizetype programs = request.programsFilter - 1;
+    const bool listPrograms = programs >= 0 && programs < filters.size();
+    if (listPrograms)
+        filters[programs] = filters[programs].left(filters[programs].lastIndexOf(QLatin1String(" ("))) + " (*)";
+    SetUp(dialog, filters, request.filterIndex);
+    if (listPrograms)
+        ListProgramsUnder(dialog, filters[programs]);
     if (!m_lastOpened.isEmpty())
         dialog.selectFile(m_lastOpened);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -24,6 +24,10 @@ struct OpenDialogRequest {
     std::string filter;  // "Description|pattern|Description|pattern"
     int filterIndex = 1; // 1-based
     std::string title;
+    // The filter (1-based; 0 none) that stands for the programs one may run:
+    // where programs carry no extension it lists the runnable files by
+    // their permissions instead of by its pattern.
+    int programsFilter = 0;
 };
 
 // The progress of a batch: files done of files selected, and a Cancel

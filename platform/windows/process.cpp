@@ -99,9 +99,9 @@ bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& sta
         created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
             priority | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &started);
     }
-    const DWORD error = GetLastError(); // the caller explains a failure by it
+    const DWORD failure = GetLastError(); // the caller explains a failure by it
     DeleteProcThreadAttributeList(attributes);
-    SetLastError(error);
+    SetLastError(failure);
     return created;
 }
 

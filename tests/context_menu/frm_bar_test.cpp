@@ -1,10 +1,15 @@
 #include "context_menu/frm_bar.h"
 #include "context_menu/spawn.h"
+#include "forms/qt_services.h"
 #include "forms/shared_values.h"
 #include "tests/forms/fake_services.h"
 #include "tests/temp_folder.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -405,7 +410,60 @@ private slots:
         QCOMPARE(request.filter, std::string("Programs (*.exe)|*.exe| All Files (*.*)|*.*"));
         QCOMPARE(request.filterIndex, 1);
         QCOMPARE(request.title, std::string("Pick BMP Tool executable"));
+        QCOMPARE(request.programsFilter, 1);
         QVERIFY(f.services.messages.empty());
+    }
+
+    // The real dialog: "Programs" lists the files one may run, whatever their
+    // names, and the folders; "All Files" lists everything.
+    void setupListsTheProgramsThatRun()
+    {
+        TempFolder folder;
+        std::filesystem::create_directory(folder.Native("sub"));
+        for (const char* name : {"editor", "notes.txt", "tool.exe"})
+            folder.Write(name, {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
+        QCOMPARE(chmod(folder.Native("editor").c_str(), 0755), 0);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.native())); // where a first dialog opens
+
+        QStringList programs, all;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            const QModelIndex source = files->index(QString::fromStdString(folder.native()));
+            // What the view shows of the folder, whether through a proxy or not.
+            const auto listed = [&] {
+                if (!QTest::qWaitFor([&] { return files->rowCount(source) == 4; }))
+                    return QStringList{"the folder was not read"};
+                QStringList names;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    names << view->model()->index(row, 0, root).data().toString();
+                names.sort();
+                return names;
+            };
+            programs = listed();
+            // The user picks the second filter.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);
+            all = listed();
+            dialog->reject();
+        });
+        BarFixture f;
+        forms::QtServices services;
+        frmBar bar(MenuPanes{f.File1, f.File2, f.Dir2, &f.window}, services);
+        bar.Setup();
+        QDir::setCurrent(previous);
+
+        QVERIFY2(seen, "the open dialog showed");
+        QCOMPARE(programs, (QStringList{"editor", "sub"}));
+        QCOMPARE(all, (QStringList{"editor", "notes.txt", "sub", "tool.exe"}));
     }
 
     // The command each item runs, seen by its effect; the separator and other
@@ -464,12 +522,88 @@ private slots:
         BarFixture f;
         bool eventsRan = false;
         QTimer::singleShot(0, [&] { eventsRan = true; });
-        if (commandLine.isEmpty())
-            RunProgram(std::vector<std::string>{f.folder.Native("my tools/missing"), "x"});
-        else
-            RunProgram(commandLine.toStdString());
+        const std::optional<platform::StartError> why = commandLine.isEmpty()
+            ? RunProgram(std::vector<std::string>{f.folder.Native("my tools/missing"), "x"})
+            : RunProgram(commandLine.toStdString());
         QVERIFY2(!eventsRan, "no waiting: events were processed");
         QVERIFY(f.Recorded().empty());
+        QVERIFY(why.has_value());
+        QCOMPARE(why->reason, platform::StartFailure::NoSuchFile);
+    }
+
+    // The editor as the user set it, the reason the system gives, the warning.
+    void anEditorThatCannotStartIsNamed_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "C:\\my tools\\missing"
+                                      << "C:\\my tools\\missing cannot be started: no such file.";
+        QTest::newRow("folder") << "C:\\my tools" << "C:\\my tools is a folder, not a program you may run.";
+        QTest::newRow("not executable") << "C:\\my tools\\notes"
+                                        << "C:\\my tools\\notes is not a program you may run.";
+        QTest::newRow("interpreter missing")
+            << "C:\\my tools\\script"
+            << "C:\\my tools\\script cannot be started: its interpreter /no/such/interpreter is missing.";
+    }
+    void anEditorThatCannotStartIsNamed()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, message);
+        BarFixture f;
+        const std::string script = "#!/no/such/interpreter\n";
+        f.folder.Write("my tools/notes", {'x', '\n'});
+        f.folder.Write("my tools/script", std::vector<std::uint8_t>(script.begin(), script.end()));
+        QCOMPARE(chmod(f.folder.Native("my tools/script").c_str(), 0755), 0);
+        f.File2->setCurrentRow(0);
+        Shared().ToolPath = tool.toStdString();
+        f.window.SetState(forms::WindowState::Maximized);
+        bool backAtMessage = false;
+        f.services.onMessage = [&] {
+            backAtMessage = f.window.isEnabled() && f.window.State() == forms::WindowState::Normal;
+        };
+
+        f.bar->Open();
+
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Warning!: " + message.toStdString()});
+        QCOMPARE(f.services.icons, std::vector<forms::MessageIcon>{forms::MessageIcon::Exclamation});
+        QVERIFY2(backAtMessage, "the window is back before the warning shows");
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(f.Recorded().empty());
+    }
+
+    // Clicks and keys given while the editor runs never act, then or later;
+    // the windows keep painting, and once it has ended input acts again.
+    void inputDuringTheWaitIsDropped()
+    {
+        BarFixture f;
+        auto* button = new QPushButton(QStringLiteral("&Exit"), &f.window);
+        button->setGeometry(10, 200, 80, 30);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        qputenv("QUILLMARSH_RECORD_SLEEP_MS", "400");
+        int painted = 0;
+        QTimer painting;
+        QObject::connect(&painting, &QTimer::timeout, [&] { ++painted; });
+        painting.start(20);
+        QTimer::singleShot(50, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::keyClick(&f.window, Qt::Key_E, Qt::AltModifier);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        });
+
+        QVERIFY(!RunProgram(std::vector<std::string>{f.folder.Native("my tools/record args")}).has_value());
+        QCOMPARE(f.Recorded().size(), std::size_t(1));
+        QTest::qWait(300); // anything held back would act now
+        QCOMPARE(clicks, 0);
+        QVERIFY2(painted >= 5, "events went on while the editor ran");
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+        QTest::keyClick(&f.window, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(clicks, 2);
     }
 
     void runProgramWaitsForTheEnd_data()
@@ -486,11 +620,11 @@ private slots:
         bool eventsRan = false;
         QTimer::singleShot(0, [&] { eventsRan = true; });
         const std::string tool = f.folder.Native("my tools/record args");
-        if (asCommandLine)
-            // Only the program is converted; the rest arrive as typed, less the quoting.
-            RunProgram(std::string(R"("C:\my tools\record args" "two words" C:\x\y a\"b)"));
-        else
-            RunProgram(std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"});
+        // Only the program is converted; the rest arrive as typed, less the quoting.
+        const std::optional<platform::StartError> why = asCommandLine
+            ? RunProgram(std::string(R"("C:\my tools\record args" "two words" C:\x\y a\"b)"))
+            : RunProgram(std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"});
+        QVERIFY(!why.has_value());
         // The recorder writes only after its sleep: the record proves that RunProgram waited.
         QCOMPARE(f.Recorded(), (std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"}));
         QVERIFY2(eventsRan, "the windows were kept painting");
