@@ -196,6 +196,87 @@ TEST_F(ConverterTest, PaletteOptionColoursTheBitmap)
     EXPECT_EQ(std::vector<std::uint8_t>(bitmap.begin() + 54, bitmap.begin() + 1078), palette);
 }
 
+// What each choice does with an output whose name is taken: the target and
+// its NAME~ before the run and after it ("" none, "new" the conversion), the
+// exit status and whether the input is reported as skipped.
+TEST_F(ConverterTest, AnExistingTargetIsReplacedKeptOrBackedUp)
+{
+    struct Case {
+        std::string option, target, backup;
+        bool readOnly;
+        int status;
+        std::string targetAfter, backupAfter;
+        bool skipped;
+    };
+    const std::vector<Case> cases{
+        {"", "", "", false, 0, "new", "", false},
+        {"", "old", "", false, 0, "new", "", false},
+        {"", "old", "", true, 1, "old", "", false},
+        {"--no-clobber", "", "", false, 0, "new", "", false},
+        {"--no-clobber", "old", "", false, 0, "old", "", true},
+        {"--no-clobber", "old", "older", false, 0, "old", "older", true},
+        {"--no-clobber", "old", "", true, 0, "old", "", true},
+        {"--backup", "", "", false, 0, "new", "", false},
+        {"--backup", "old", "", false, 0, "new", "old", false},
+        {"--backup", "old", "older", false, 0, "new", "old", false},
+        {"--backup", "old", "", true, 1, "old", "", false}, // refused as without --backup: nothing moves
+    };
+    ASSERT_EQ(Convert(folder, {"to-bmp", "--out", "back", "tex/tail.xaf"}).status, 0);
+    const std::vector<std::uint8_t> converted = folder.Read("back/tail.xaf.BMP");
+    const auto bytes = [&](const std::string& content) {
+        return content == "new" ? converted : std::vector<std::uint8_t>(content.begin(), content.end());
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.option + " target '" + c.target + "' backup '" + c.backup + "'"
+                                + (c.readOnly ? " read-only" : "");
+        fs::remove_all(folder.Native("bmp"));
+        fs::create_directory(folder.Native("bmp"));
+        if (!c.target.empty())
+            folder.Write("bmp/tail.xaf.BMP", bytes(c.target));
+        if (!c.backup.empty())
+            folder.Write("bmp/tail.xaf.BMP~", bytes(c.backup));
+        if (c.readOnly)
+            fs::permissions(folder.Native("bmp/tail.xaf.BMP"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+        std::vector<std::string> args{"to-bmp", "--out", "bmp", "tex/tail.xaf"};
+        if (!c.option.empty())
+            args.insert(args.begin() + 1, c.option);
+        const RunResult run = Convert(folder, args);
+        EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
+        EXPECT_EQ(folder.Read("bmp/tail.xaf.BMP"), bytes(c.targetAfter)) << label;
+        EXPECT_EQ(folder.Exists("bmp/tail.xaf.BMP~"), !c.backupAfter.empty()) << label;
+        if (!c.backupAfter.empty()) {
+            EXPECT_EQ(folder.Read("bmp/tail.xaf.BMP~"), bytes(c.backupAfter)) << label;
+        }
+        EXPECT_EQ(run.out, c.targetAfter == "new" ? Written("bmp", "tail.xaf.BMP") : "") << label;
+        if (c.skipped) {
+            EXPECT_EQ(run.err, "tex/tail.xaf: skipped: " + (fs::path("bmp") / "tail.xaf.BMP").string() + " exists\n") << label;
+        } else {
+            EXPECT_EQ(run.err.empty(), c.status == 0) << label << ": " << run.err;
+        }
+    }
+}
+
+// The same choices for textures, in a batch where one target exists.
+TEST_F(ConverterTest, ToTextureKeepsOrBacksUpAnExistingTexture)
+{
+    ASSERT_EQ(Convert(folder, {"to-bmp", "--out", "bmp", "tex/tail.xaf", "tex/wing_top.xaf"}).status, 0);
+    const std::vector<std::uint8_t> tail = folder.Read("tex/tail.xaf");
+    const std::vector<std::uint8_t> painted(65536, 7);
+    folder.Write("back/tail.xaf", painted);
+
+    const RunResult kept = Convert(folder, {"to-texture", "--no-clobber", "--out", "back", "bmp/tail.xaf.BMP", "bmp/wing_top.xaf.BMP"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, Written("back", "wing_top.xaf"));
+    EXPECT_EQ(kept.err, "bmp/tail.xaf.BMP: skipped: " + (fs::path("back") / "tail.xaf").string() + " exists\n");
+    EXPECT_EQ(folder.Read("back/tail.xaf"), painted);
+
+    const RunResult backedUp = Convert(folder, {"to-texture", "--backup", "--out", "back", "bmp/tail.xaf.BMP"});
+    EXPECT_EQ(backedUp.status, 0) << backedUp.err;
+    EXPECT_EQ(folder.Read("back/tail.xaf"), tail);
+    EXPECT_EQ(folder.Read("back/tail.xaf~"), painted);
+}
+
 TEST_F(ConverterTest, UsageErrorsExitWithTwo)
 {
     folder.Write("file", {1});
@@ -211,6 +292,7 @@ TEST_F(ConverterTest, UsageErrorsExitWithTwo)
         {"check", "--palette"},
         {"check", "--bogus", "bmp/a.BMP"},
         {"to-bmp", "--bogus", "--out", "bmp", "tex/tail.xaf"},
+        {"to-bmp", "--no-clobber", "--backup", "--out", "bmp", "tex/tail.xaf"},
     };
     for (const auto& args : cases) {
         const RunResult run = Convert(folder, args);

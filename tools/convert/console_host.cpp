@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <ostream>
 
-ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err)
+ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err, ExistingTargets existing)
     : m_outFolder(std::move(outFolderAsGiven))
+    , m_existing(existing)
     , m_out(out)
     , m_err(err)
 {
@@ -43,11 +44,49 @@ void ConsoleHost::Warn(std::string_view text)
     m_err << m_input << ": warning: " << text << '\n';
 }
 
+std::string ConsoleHost::AsGiven(const std::string& path) const
+{
+    const std::filesystem::path native = platform::Drives().ToNative(path).value_or(path);
+    return (std::filesystem::path(m_outFolder) / native.filename()).string();
+}
+
+bool ConsoleHost::SkipExisting(const std::string& targetPath)
+{
+    if (m_existing != ExistingTargets::NoClobber)
+        return false;
+    // Like cp -n: a kept file is what was asked for, not a problem.
+    m_skipped = true;
+    m_err << m_input << ": skipped: " << AsGiven(targetPath) << " exists\n";
+    return true;
+}
+
+ReplaceDecision ConsoleHost::BeforeReplacing(const std::string& targetPath)
+{
+    // A target that turned up while this input was converted is kept all the same.
+    if (m_existing == ExistingTargets::NoClobber) {
+        SkipExisting(targetPath);
+        return {ReplaceDecision::Action::Skip, {}};
+    }
+    if (m_existing != ExistingTargets::Backup)
+        return {};
+    const std::string native = platform::Drives().ToNative(targetPath).value_or(targetPath);
+    const std::string backup = native + "~";
+    std::error_code error;
+    std::filesystem::rename(native, backup, error); // an older backup goes, as with cp --backup
+    if (error) {
+        ShowExplainedError("Cannot keep the old file as a backup", {targetPath,
+            "It stays as it was, and the new file was not written. Check that the folder may be written to and "
+            "that no folder has the backup's name.",
+            error.message()});
+        return {ReplaceDecision::Action::Skip, {}};
+    }
+    return {ReplaceDecision::Action::Replace, AsGiven(targetPath) + "~"};
+}
+
 void ConsoleHost::FileWritten(const std::string& path)
 {
     // Named the way the user named the output folder, not in the program's path form.
-    const std::filesystem::path native = platform::Drives().ToNative(path).value_or(path);
-    m_out << (std::filesystem::path(m_outFolder) / native.filename()).string() << '\n';
+    m_out << AsGiven(path) << '\n';
 }
 
 void ConsoleHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)

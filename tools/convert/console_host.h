@@ -14,13 +14,20 @@
 // "INPUT: warning: ..."; each file written one line on the output stream.
 class ConsoleHost : public ConversionHost {
 public:
-    ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err);
+    // What is done with an output's existing target: replaced (the default),
+    // kept (--no-clobber: the input is skipped, said on the error stream) or
+    // kept as NAME~ (--backup, replacing an older NAME~).
+    enum class ExistingTargets { Replace, NoClobber, Backup };
+
+    ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err,
+        ExistingTargets existing = ExistingTargets::Replace);
 
     // `programPath`: the input in the program's path form, for explaining it.
     void BeginInput(const std::string& inputAsGiven, const std::string& programPath = {})
     {
         m_input = inputAsGiven;
         m_inputPath = programPath;
+        m_skipped = false;
     }
     // The palette accepted bitmaps' colour tables are compared with, named in
     // warnings by `name`; without one nothing is compared.
@@ -28,6 +35,8 @@ public:
     // A message about the current input that does not come from the engine.
     void Report(std::string_view text) { ShowCriticalError(text); }
     bool anyMessage() const { return m_anyMessage; }
+    // The current input's output was not written because its target exists.
+    bool skipped() const { return m_skipped; }
 
     void ShowCriticalError(std::string_view text) override;
     void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override;
@@ -36,11 +45,18 @@ public:
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
     QuickViewSurface& QuickView() override { return m_noView; }
     void RefreshFileList(FileListId) override {}
+    bool SkipExisting(const std::string& targetPath) override;
+    ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
     void FileWritten(const std::string& path) override;
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
 
 private:
+    // An output named the way the user named the output folder.
+    std::string AsGiven(const std::string& path) const;
+
     std::string m_outFolder;
+    ExistingTargets m_existing;
+    bool m_skipped = false;
     std::ostream& m_out;
     std::ostream& m_err;
     std::string m_input;

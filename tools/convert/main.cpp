@@ -25,9 +25,9 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillmarsh-convert to-bmp [--palette FILE] --out FOLDER TEXTURE...\n"
-    "       quillmarsh-convert to-texture [--palette FILE] --out FOLDER BITMAP...\n"
-    "       quillmarsh-convert to-texture --remap [--palette FILE] --out FOLDER PICTURE...\n"
+    "usage: quillmarsh-convert to-bmp [--palette FILE] [EXISTING] --out FOLDER TEXTURE...\n"
+    "       quillmarsh-convert to-texture [--palette FILE] [EXISTING] --out FOLDER BITMAP...\n"
+    "       quillmarsh-convert to-texture --remap [--palette FILE] [EXISTING] --out FOLDER PICTURE...\n"
     "       quillmarsh-convert check [--palette FILE] FILE...\n"
     "       quillmarsh-convert --help | --version\n"
     "\n"
@@ -38,6 +38,11 @@ constexpr char kUsage[] =
     "            the bitmap's indices and warns when its colours differ from the palette\n"
     "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
     "            index of its colour, or of the nearest colour (counted in a warning)\n"
+    "\n"
+    "EXISTING    what becomes of an output file that exists already (default: replaced)\n"
+    "  --no-clobber  keep it and skip the input, saying so on standard error\n"
+    "                (not a problem for the exit status)\n"
+    "  --backup      keep it as NAME~, replacing an older NAME~\n"
     "\n"
     "check       writes nothing; prints for each file whether it is accepted or\n"
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
@@ -116,6 +121,7 @@ struct Arguments {
     std::string out;
     std::optional<std::string> palette;
     bool remap = false;
+    ConsoleHost::ExistingTargets existing = ConsoleHost::ExistingTargets::Replace;
     std::vector<std::string> inputs;
 };
 
@@ -154,6 +160,12 @@ int main(int argc, char** argv)
             (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
         } else if (!optionsDone && arg == "--remap" && args.command == Arguments::Command::ToTexture) {
             args.remap = true;
+        } else if (!optionsDone && (arg == "--no-clobber" || arg == "--backup")) {
+            const auto chosen = arg == "--backup" ? ConsoleHost::ExistingTargets::Backup
+                                                  : ConsoleHost::ExistingTargets::NoClobber;
+            if (args.existing != ConsoleHost::ExistingTargets::Replace && args.existing != chosen)
+                return UsageError("--no-clobber and --backup cannot be used together");
+            args.existing = chosen;
         } else if (!optionsDone && arg.starts_with("--")) {
             return UsageError("unknown option '" + arg + "'");
         } else {
@@ -190,7 +202,7 @@ int main(int argc, char** argv)
         remap.emplace(*decoder);
     }
 
-    ConsoleHost host(args.out, std::cout, std::cerr);
+    ConsoleHost host(args.out, std::cout, std::cerr, args.existing);
     // The bitmaps' colour tables are compared with the palette; without one, nothing stops.
     if (args.command == Arguments::Command::ToTexture && !remap) {
         std::optional<std::vector<std::uint8_t>> palette =
@@ -209,7 +221,7 @@ int main(int argc, char** argv)
             TextureToBmp(*path, *outFolder, context, host);
         } else if (remap) {
             const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
-            if (outcome.written && outcome.movedPixels > 0)
+            if (outcome.written && !host.skipped() && outcome.movedPixels > 0)
                 std::cerr << input << ": warning: " << outcome.movedPixels
                           << " of 65536 pixels had no exact colour in the palette and took the nearest one\n";
         } else
