@@ -4,6 +4,9 @@
 #include "forms/critical_errors.h"
 #include "forms/shared_values.h"
 #include "main_window/main_app.h"
+#include "platform/drives.h"
+
+#include <QFile>
 
 MainWindowHost::MainWindowHost(MainApp& window, forms::Services& services)
     : m_window(window)
@@ -42,6 +45,16 @@ QuickViewSurface& MainWindowHost::QuickView()
 void MainWindowHost::RefreshFileList(FileListId list)
 {
     (list == FileListId::Textures ? m_texturesStale : m_bitmapsStale) = true;
+}
+
+ReplaceDecision MainWindowHost::BeforeReplacing(const std::string& targetPath)
+{
+    // A replaced painting can be got back from the desktop's trash. Where the
+    // file system has none, the file is replaced as before.
+    const std::optional<std::string> native = platform::Drives().ToNative(targetPath);
+    if (native && QFile::moveToTrash(QString::fromStdString(*native)))
+        return {ReplaceDecision::Action::Replace, "the trash"};
+    return {};
 }
 
 void MainWindowHost::FlushRefreshes()

@@ -2,8 +2,35 @@
 
 #include <QtTest>
 #include <chrono>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, QByteArray::fromStdString(value));
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 void Select(forms::FileListBox& list, std::initializer_list<int> rows)
 {
@@ -249,6 +276,76 @@ private slots:
         w.OnBtnBmpClick();
         QVERIFY(f.services.messages.empty());
         QCOMPARE(f.folder.Read("bmp/root.xaf.BMP").size(), std::size_t(66614));
+    }
+
+    // A file a conversion replaces goes to the desktop's trash first, unchanged,
+    // for either command; a conversion that fails leaves it where it was.
+    void aReplacedFileGoesToTheTrash()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        // A home on the scratch folder's own file system: its trash is the one in XDG_DATA_HOME.
+        const ScopedVariable home("HOME", f.folder.Native("home"));
+        const ScopedVariable data("XDG_DATA_HOME", f.folder.Native("home/data"));
+        std::filesystem::create_directories(f.folder.Native("home/data"));
+        const std::vector<std::uint8_t> painting{'B', 'M', 'p', 'a', 'i', 'n', 't', 0, 1, 2};
+        f.folder.Write("bmp/a.xaf.BMP", painting);
+        const std::vector<std::uint8_t> texture = f.folder.Read("tex/a.xaf");
+
+        Select(*w.File1, {0});
+        w.OnBtnBmpClick();
+        QVERIFY(f.services.messages.empty());
+        QCOMPARE(f.folder.Read("home/data/Trash/files/a.xaf.BMP"), painting);
+        QVERIFY(f.folder.Exists("home/data/Trash/info/a.xaf.BMP.trashinfo"));
+        QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
+
+        w.File2->Refresh();
+        Select(*w.File2, {0}); // a.xaf.BMP back over a.xaf
+        w.OnBtnAfClick();
+        QVERIFY(f.services.messages.empty());
+        QCOMPARE(f.folder.Read("home/data/Trash/files/a.xaf"), texture);
+        QCOMPARE(f.folder.Read("tex/a.xaf"), texture);
+
+        // Refused at once: a read-only target.
+        const std::vector<std::uint8_t> kept{1, 2, 3};
+        f.folder.Write("bmp/b.xaf.BMP", kept);
+        std::filesystem::permissions(f.folder.Native("bmp/b.xaf.BMP"), std::filesystem::perms::owner_read);
+        Select(*w.File1, {1});
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error Writing BMP File (P7)"});
+        QCOMPARE(f.folder.Read("bmp/b.xaf.BMP"), kept);
+        QVERIFY(!f.folder.Exists("home/data/Trash/files/b.xaf.BMP"));
+#ifndef _WIN32
+        // Failing while the new file is written: past a file-size limit.
+        f.folder.Write("bmp/c.xaf.BMP", kept);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit before = limit;
+        limit.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        Select(*w.File1, {2});
+        w.OnBtnBmpClick();
+        setrlimit(RLIMIT_FSIZE, &before);
+        QCOMPARE(f.services.messages.size(), std::size_t(2));
+        QCOMPARE(f.folder.Read("bmp/c.xaf.BMP"), kept);
+        QVERIFY(!f.folder.Exists("home/data/Trash/files/c.xaf.BMP"));
+#endif
+    }
+
+    // Without a trash on the file system (here: none can be made) a file is replaced as before.
+    void withoutATrashAFileIsReplaced()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        const ScopedVariable home("HOME", f.folder.Native("home"));
+        const ScopedVariable data("XDG_DATA_HOME", f.folder.Native("home/data"));
+        std::filesystem::create_directories(f.folder.Native("home"));
+        f.folder.Write("home/data", {0}); // a file where the trash's folder would be
+        f.folder.Write("bmp/a.xaf.BMP", {1, 2, 3});
+        Select(*w.File1, {0});
+        w.OnBtnBmpClick();
+        QVERIFY(f.services.messages.empty());
+        QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
     }
 };
 
