@@ -107,7 +107,7 @@ private:
     frmPreview* m_preview;
     std::unique_ptr<frmBar> m_bar;
     std::int16_t m_splashTicks = 0;
-    FileLocations m_files;
     // Set once the load has fixed the start size; the layout scales from it.
     std::optional<MainStart> m_start;
+    FileLocations m_files;
 };
