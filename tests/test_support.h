@@ -21,6 +21,12 @@ inline std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value)
 // holds it open without sharing it for reading).
 bool IsHeldOpen(const std::filesystem::path& native);
 
+// The system's own words, as the platform layer reports them, for a file that
+// does not exist and for opening a folder as a file. Windows words differ
+// between versions (and under wine), so they are asked of the system there.
+std::string MissingFileReason();
+std::string FolderAsFileReason();
+
 // Read-only as each system has it: no write permission bits on POSIX, the
 // read-only attribute on Windows; std::filesystem maps one to the other.
 inline void SetReadOnly(const std::filesystem::path& native, bool readOnly)

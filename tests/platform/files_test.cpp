@@ -56,13 +56,8 @@ TEST(FileReading, SaysHowBigAndWhyNot)
     TempFolder folder;
     folder.Write("tex.xaf", Bytes(1000, 7));
     std::filesystem::create_directory(folder.Native("dir.xaf"));
-#ifdef _WIN32
-    const std::string missing = "The system cannot find the file specified";
-    const std::string isFolder = "Access is denied";
-#else
-    const std::string missing = "No such file or directory";
-    const std::string isFolder = "Is a directory";
-#endif
+    const std::string missing = MissingFileReason();
+    const std::string isFolder = FolderAsFileReason();
     File file = File::OpenForReading("C:\\tex.xaf");
     EXPECT_EQ(file.Size(), 1000u);
     EXPECT_EQ(file.FailureReason(), "");

@@ -18,11 +18,7 @@ namespace {
 // build machine's, which wine reads relative to the current drive.
 const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
-#ifdef _WIN32
-const std::string kNoSuchFile = "The system cannot find the file specified";
-#else
-const std::string kNoSuchFile = "No such file or directory";
-#endif
+const std::string kNoSuchFile = MissingFileReason();
 
 struct RunResult {
     int status;

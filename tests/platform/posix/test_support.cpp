@@ -12,3 +12,13 @@ bool IsHeldOpen(const std::filesystem::path& native)
     }
     return false;
 }
+
+std::string MissingFileReason()
+{
+    return "No such file or directory";
+}
+
+std::string FolderAsFileReason()
+{
+    return "Is a directory";
+}
