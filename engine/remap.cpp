@@ -32,12 +32,12 @@ PaletteMatcher::PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> pale
     // Multiplicative hashing with a multiplier under which no two palette
     // colours share a slot. A small table is tried first; with 256 colours a
     // table of 16,384 slots finds one within a few tries, 65,536 almost at once.
-    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    std::uint64_t lcgState = 0x9E3779B97F4A7C15u;
     std::vector<bool> taken;
     for (unsigned bits = 12;; bits = std::min(bits + 2, 16u)) {
         for (int attempt = 0; attempt < 64; ++attempt) {
-            seed = seed * 6364136223846793005u + 1442695040888963407u;
-            m_multiplier = static_cast<std::uint32_t>(seed >> 32) | 1u;
+            lcgState = lcgState * 6364136223846793005u + 1442695040888963407u;
+            m_multiplier = static_cast<std::uint32_t>(lcgState >> 32) | 1u;
             m_shift = 32 - bits;
             taken.assign(std::size_t{1} << bits, false);
             bool clash = false;
