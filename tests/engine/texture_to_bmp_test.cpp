@@ -221,6 +221,9 @@ TEST_F(TextureToBmpTest, AnExistingTargetIsOfferedToTheHostOnlyOnceTheOutputIsCo
 
 TEST_F(TextureToBmpTest, AFailedLastStepAfterTheOldFileMovedSaysWhereItWent)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine lets the finished file replace the folder put in its way, so the last step cannot be made to fail";
+#endif
     folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
     MovingHost host;
     host.blockTarget = true;

@@ -225,6 +225,9 @@ TEST_F(ConverterTest, AnExistingTargetIsReplacedKeptOrBackedUp)
     for (const Case& c : cases) {
         const std::string label = c.option + " target '" + c.target + "' backup '" + c.backup + "'"
                                 + (c.readOnly ? " read-only" : "");
+        // Windows removes no read-only file, so the last case's target is made writable first.
+        if (fs::exists(folder.Native("bmp/tail.xaf.BMP")))
+            SetReadOnly(folder.Native("bmp/tail.xaf.BMP"), false);
         fs::remove_all(folder.Native("bmp"));
         fs::create_directory(folder.Native("bmp"));
         if (!c.target.empty())
@@ -232,7 +235,7 @@ TEST_F(ConverterTest, AnExistingTargetIsReplacedKeptOrBackedUp)
         if (!c.backup.empty())
             folder.Write("bmp/tail.xaf.BMP~", bytes(c.backup));
         if (c.readOnly)
-            fs::permissions(folder.Native("bmp/tail.xaf.BMP"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            SetReadOnly(folder.Native("bmp/tail.xaf.BMP"), true);
 
         std::vector<std::string> args{"to-bmp", "--out", "bmp", "tex/tail.xaf"};
         if (!c.option.empty())
@@ -251,6 +254,8 @@ TEST_F(ConverterTest, AnExistingTargetIsReplacedKeptOrBackedUp)
             EXPECT_EQ(run.err.empty(), c.status == 0) << label << ": " << run.err;
         }
     }
+    if (fs::exists(folder.Native("bmp/tail.xaf.BMP")))
+        SetReadOnly(folder.Native("bmp/tail.xaf.BMP"), false);
 }
 
 // The same choices for textures, in a batch where one target exists.
