@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 #include "tests/temp_folder.h"
+#include "tests/tools/run_in_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,32 +21,6 @@ const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kPalette = (kSamples / "pal.bin").string();
 constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
 constexpr char kSaveAs[] = "save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256.";
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-RunResult RunIn(const TempFolder& folder, std::vector<std::string> arguments)
-{
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.native());
-    std::optional<platform::ChildProcess> child =
-        platform::ChildProcess::Start(arguments, {folder.Native(".out"), folder.Native(".err")});
-    fs::current_path(previous);
-    if (!child || !child->WaitFor(-1))
-        return {-1, "", "not run"};
-    return {child->ExitCode().value_or(-1), Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
-}
 
 RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
 {

@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
+#include "tests/tools/run_in_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,34 +21,12 @@ const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kNoSuchFile = MissingFileReason();
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Text mode: a Windows program ends its lines with CR LF.
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the converter in the scratch folder, as a user would from a shell there.
 RunResult Convert(const TempFolder& folder, const std::vector<std::string>& args, const fs::path& program = kConverter)
 {
     std::vector<std::string> arguments{program.string()};
     arguments.insert(arguments.end(), args.begin(), args.end());
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.native());
-    std::optional<platform::ChildProcess> child =
-        platform::ChildProcess::Start(arguments, {folder.Native(".out"), folder.Native(".err")});
-    fs::current_path(previous);
-    if (!child || !child->WaitFor(-1))
-        return {-1, "", "not run"};
-    return {child->ExitCode().value_or(-1), Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
+    return RunIn(folder, arguments);
 }
 
 // An output line: the folder as given, then the file name, joined the system's way.

@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 #include "tests/temp_folder.h"
+#include "tests/tools/run_in_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,33 +20,6 @@ const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kPalette = (kSamples / "pal.bin").string();
 constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs a program in the scratch folder, as a user would from a shell there.
-RunResult RunIn(const TempFolder& folder, std::vector<std::string> arguments)
-{
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.native());
-    std::optional<platform::ChildProcess> child =
-        platform::ChildProcess::Start(arguments, {folder.Native(".out"), folder.Native(".err")});
-    fs::current_path(previous);
-    if (!child || !child->WaitFor(-1))
-        return {-1, "", "not run"};
-    return {child->ExitCode().value_or(-1), Slurp(folder.Native(".out")), Slurp(folder.Native(".err"))};
-}
 
 RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
 {
