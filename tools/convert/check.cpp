@@ -60,13 +60,14 @@ std::optional<std::vector<std::uint8_t>> ReadPaletteForComparison(const std::str
     return palette;
 }
 
-int RunCheck(const std::vector<std::string>& inputs, const std::string& palettePath,
+int RunCheck(InputNames& inputs, const std::string& palettePath,
     const std::string& paletteAsGiven, const ToProgramPath& toProgramPath, std::ostream& out, std::ostream& err)
 {
     const std::optional<std::vector<std::uint8_t>> palette = ReadPaletteForComparison(palettePath, paletteAsGiven, err);
     const std::string paletteName = FileNameOf(palettePath);
     bool allIntact = true;
-    for (const std::string& input : inputs) {
+    while (const std::optional<std::string> name = inputs.Next()) {
+        const std::string& input = *name;
         const std::optional<std::string> path = toProgramPath(input);
         if (!path) {
             out << input << ": refused -- This path cannot be used: it is relative to a removed folder, "

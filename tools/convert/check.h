@@ -4,6 +4,8 @@
 // whether the conversions accept it, what it is, what to do about it and, for
 // a bitmap, how its colour table stands against the palette.
 
+#include "tools/convert/input_names.h"
+
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -23,5 +25,5 @@ std::optional<std::vector<std::uint8_t>> ReadPaletteForComparison(const std::str
 // MESSAGE -- ...". A file ending in .bin is taken for a palette, one whose
 // extension ends in "af" for a texture, any other for a bitmap. Returns 0 when
 // every file converts whole with its colours intact, 1 otherwise.
-int RunCheck(const std::vector<std::string>& inputs, const std::string& palettePath,
+int RunCheck(InputNames& inputs, const std::string& palettePath,
     const std::string& paletteAsGiven, const ToProgramPath& toProgramPath, std::ostream& out, std::ostream& err);

@@ -12,6 +12,7 @@
 #include "quillmarsh/version.h"
 #include "tools/convert/check.h"
 #include "tools/convert/console_host.h"
+#include "tools/convert/input_names.h"
 #include "tools/convert/standard_output.h"
 
 #include <cstring>
@@ -20,15 +21,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillmarsh-convert to-bmp [--palette FILE] [EXISTING] --out FOLDER TEXTURE...\n"
-    "       quillmarsh-convert to-texture [--palette FILE] [EXISTING] --out FOLDER BITMAP...\n"
-    "       quillmarsh-convert to-texture --remap [--palette FILE] [EXISTING] --out FOLDER PICTURE...\n"
-    "       quillmarsh-convert check [--palette FILE] FILE...\n"
+    "usage: quillmarsh-convert to-bmp [--palette FILE] [EXISTING] [-0] --out FOLDER TEXTURE...\n"
+    "       quillmarsh-convert to-texture [--palette FILE] [EXISTING] [-0] --out FOLDER BITMAP...\n"
+    "       quillmarsh-convert to-texture --remap [--palette FILE] [EXISTING] [-0] --out FOLDER PICTURE...\n"
+    "       quillmarsh-convert check [--palette FILE] [-0] FILE...\n"
     "       quillmarsh-convert --help | --version\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
@@ -46,6 +48,9 @@ constexpr char kUsage[] =
     "\n"
     "check       writes nothing; prints for each file whether it is accepted or\n"
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
+    "\n"
+    "-           among the inputs: the names on standard input, one per line, or\n"
+    "  -0        separated by NUL bytes (find ... -print0); a file named - is ./-\n"
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
@@ -87,43 +92,74 @@ std::string AsGiven(const std::optional<std::string>& given, const std::string& 
     return given ? *given : platform::Drives().ToNative(programPath).value_or(programPath);
 }
 
-// quillmarsh-convert check [--palette FILE] FILE...
-int CheckCommand(int argc, char** argv)
-{
-    std::optional<std::string> paletteGiven;
+struct Arguments {
+    enum class Command { ToBmp, ToTexture, Check } command;
+    std::string out;
+    std::optional<std::string> palette;
+    bool remap = false;
+    bool nulSeparated = false;
+    ConsoleHost::ExistingTargets existing = ConsoleHost::ExistingTargets::Replace;
     std::vector<std::string> inputs;
+};
+
+// The command's options and inputs, or the usage error that ends the run.
+std::variant<Arguments, int> ParseArguments(int argc, char** argv)
+{
+    Arguments args;
+    const std::string command = argv[1];
+    if (command == "to-bmp")
+        args.command = Arguments::Command::ToBmp;
+    else if (command == "to-texture")
+        args.command = Arguments::Command::ToTexture;
+    else if (command == "check")
+        args.command = Arguments::Command::Check;
+    else
+        return UsageError("unknown command '" + command + "'");
+    const bool converting = args.command != Arguments::Command::Check;
+
     bool optionsDone = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsDone && arg == "--") {
             optionsDone = true;
-        } else if (!optionsDone && arg == "--palette") {
+        } else if (!optionsDone && (arg == "--palette" || (arg == "--out" && converting))) {
             if (i + 1 >= argc)
                 return UsageError(arg + " needs a value");
-            paletteGiven = argv[++i];
+            (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
+        } else if (!optionsDone && arg == "-0") {
+            args.nulSeparated = true;
+        } else if (!optionsDone && arg == "--remap" && args.command == Arguments::Command::ToTexture) {
+            args.remap = true;
+        } else if (!optionsDone && converting && (arg == "--no-clobber" || arg == "--backup")) {
+            const auto chosen = arg == "--backup" ? ConsoleHost::ExistingTargets::Backup
+                                                  : ConsoleHost::ExistingTargets::NoClobber;
+            if (args.existing != ConsoleHost::ExistingTargets::Replace && args.existing != chosen)
+                return UsageError("--no-clobber and --backup cannot be used together");
+            args.existing = chosen;
         } else if (!optionsDone && arg.starts_with("--")) {
             return UsageError("unknown option '" + arg + "'");
         } else {
-            inputs.push_back(arg);
+            args.inputs.push_back(arg);
         }
     }
-    if (inputs.empty())
+    if (converting && args.out.empty())
+        return UsageError("no --out folder given");
+    if (args.inputs.empty())
         return UsageError("no input files given");
-    const std::optional<std::string> palette = PalettePathOf(paletteGiven);
-    if (!palette)
-        return UsageError("--palette '" + *paletteGiven + "' cannot be opened");
-    return FinishStandardOutput(
-        RunCheck(inputs, *palette, AsGiven(paletteGiven, *palette), ProgramPathOf, std::cout, std::cerr));
+    if (const std::optional<std::string> problem = InputNamesProblem(args.inputs, args.nulSeparated))
+        return UsageError(*problem);
+    return args;
 }
 
-struct Arguments {
-    enum class Command { ToBmp, ToTexture } command;
-    std::string out;
-    std::optional<std::string> palette;
-    bool remap = false;
-    ConsoleHost::ExistingTargets existing = ConsoleHost::ExistingTargets::Replace;
-    std::vector<std::string> inputs;
-};
+// quillmarsh-convert check [--palette FILE] [-0] FILE...
+int CheckCommand(Arguments& args, InputNames& inputs)
+{
+    const std::optional<std::string> palette = PalettePathOf(args.palette);
+    if (!palette)
+        return UsageError("--palette '" + *args.palette + "' cannot be opened");
+    return FinishStandardOutput(
+        RunCheck(inputs, *palette, AsGiven(args.palette, *palette), ProgramPathOf, std::cout, std::cerr));
+}
 
 } // namespace
 
@@ -138,44 +174,16 @@ int main(int argc, char** argv)
     if (argc < 2)
         return UsageError("no command given");
 
-    Arguments args;
-    const std::string command = argv[1];
-    if (command == "check")
-        return CheckCommand(argc, argv);
-    if (command == "to-bmp")
-        args.command = Arguments::Command::ToBmp;
-    else if (command == "to-texture")
-        args.command = Arguments::Command::ToTexture;
-    else
-        return UsageError("unknown command '" + command + "'");
+    std::variant<Arguments, int> parsed = ParseArguments(argc, argv);
+    if (const int* usageError = std::get_if<int>(&parsed))
+        return *usageError;
+    Arguments& args = std::get<Arguments>(parsed);
+    if (args.nulSeparated)
+        ReadStandardInputAsBytes();
+    InputNames inputs(std::move(args.inputs), args.nulSeparated ? '\0' : '\n', std::cin);
+    if (args.command == Arguments::Command::Check)
+        return CheckCommand(args, inputs);
 
-    bool optionsDone = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (!optionsDone && arg == "--") {
-            optionsDone = true;
-        } else if (!optionsDone && (arg == "--out" || arg == "--palette")) {
-            if (i + 1 >= argc)
-                return UsageError(arg + " needs a value");
-            (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
-        } else if (!optionsDone && arg == "--remap" && args.command == Arguments::Command::ToTexture) {
-            args.remap = true;
-        } else if (!optionsDone && (arg == "--no-clobber" || arg == "--backup")) {
-            const auto chosen = arg == "--backup" ? ConsoleHost::ExistingTargets::Backup
-                                                  : ConsoleHost::ExistingTargets::NoClobber;
-            if (args.existing != ConsoleHost::ExistingTargets::Replace && args.existing != chosen)
-                return UsageError("--no-clobber and --backup cannot be used together");
-            args.existing = chosen;
-        } else if (!optionsDone && arg.starts_with("--")) {
-            return UsageError("unknown option '" + arg + "'");
-        } else {
-            args.inputs.push_back(arg);
-        }
-    }
-    if (args.out.empty())
-        return UsageError("no --out folder given");
-    if (args.inputs.empty())
-        return UsageError("no input files given");
     std::error_code error;
     const std::optional<std::string> outFolder = ProgramPathOf(args.out);
     if (!std::filesystem::is_directory(args.out, error) || !outFolder)
@@ -210,22 +218,23 @@ int main(int argc, char** argv)
         if (palette)
             host.ComparePalettesWith(std::move(*palette), FileNameOf(context.PalettePath));
     }
-    for (const std::string& input : args.inputs) {
-        const std::optional<std::string> path = ProgramPathOf(input);
-        host.BeginInput(input, path.value_or(std::string()));
+    ConversionBuffers buffers; // one set for the whole batch: a file costs no allocation
+    while (const std::optional<std::string> input = inputs.Next()) {
+        const std::optional<std::string> path = ProgramPathOf(*input);
+        host.BeginInput(*input, path.value_or(std::string()));
         if (!path) {
             host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
             continue;
         }
         if (args.command == Arguments::Command::ToBmp) {
-            TextureToBmp(*path, *outFolder, context, host);
+            TextureToBmpWith(buffers, *path, *outFolder, context, host);
         } else if (remap) {
             const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
             if (outcome.written && !host.skipped() && outcome.movedPixels > 0)
-                std::cerr << input << ": warning: " << outcome.movedPixels
+                std::cerr << *input << ": warning: " << outcome.movedPixels
                           << " of 65536 pixels had no exact colour in the palette and took the nearest one\n";
         } else
-            BmpToTexture(*path, *outFolder, context, host);
+            BmpToTextureWith(buffers, *path, *outFolder, context, host);
     }
     return FinishStandardOutput(host.anyMessage() ? 1 : 0);
 }
