@@ -1,0 +1,114 @@
+// The least any converter must do per file, one thread: read the input's
+// bytes, write the output's number of bytes into a temporary file, rename it
+// over the target. No headers, no palette, no checks of what exists: the
+// floor below the plain loop, so the converter's time can be read as
+// "k x the unavoidable input and output".
+//
+//   quillmarsh_bare_minimum to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...
+//
+// to-bmp reads 65,536 bytes and writes 66,614; to-texture the other way round.
+// --palette is accepted and ignored, so the command line is the converter's.
+// Outputs are named after the input's last element; their content is not a
+// conversion. Exits 1 when any file could not be read or written.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kTextureBytes = 65536;
+constexpr std::size_t kBitmapBytes = 54 + 1024 + kTextureBytes;
+
+bool ReadAll(const char* path, std::uint8_t* into, std::size_t size)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t got = read(fd, into + total, size - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    return total == size;
+}
+
+bool WriteReplacing(const std::string& target, const std::uint8_t* bytes, std::size_t size)
+{
+    const std::string temp = target + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t put = write(fd, bytes + total, size - total);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        total += static_cast<std::size_t>(put);
+    }
+    const bool closed = close(fd) == 0;
+    if (total != size || !closed || rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string LastElement(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+int Usage()
+{
+    std::fputs("usage: quillmarsh_bare_minimum to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const bool toBmp = std::strcmp(argv[1], "to-bmp") == 0;
+    if (!toBmp && std::strcmp(argv[1], "to-texture") != 0)
+        return Usage();
+
+    const char* out = nullptr;
+    int first = 2;
+    for (; first + 1 < argc; first += 2) {
+        if (std::strcmp(argv[first], "--out") == 0)
+            out = argv[first + 1];
+        else if (std::strcmp(argv[first], "--palette") != 0)
+            break;
+    }
+    if (!out || first >= argc)
+        return Usage();
+
+    const std::size_t readBytes = toBmp ? kTextureBytes : kBitmapBytes;
+    const std::size_t writeBytes = toBmp ? kBitmapBytes : kTextureBytes;
+    static std::uint8_t buffer[kBitmapBytes];
+    const std::string folder = std::string(out) + "/";
+    int failed = 0;
+    for (int i = first; i < argc; ++i)
+        failed += !(ReadAll(argv[i], buffer, readBytes)
+            && WriteReplacing(folder + LastElement(argv[i]), buffer, writeBytes));
+    if (failed) {
+        std::fprintf(stderr, "quillmarsh_bare_minimum: %d of %d files failed\n", failed, argc - first);
+        return 1;
+    }
+    return 0;
+}
