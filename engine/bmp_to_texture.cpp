@@ -3,11 +3,9 @@
 #include "engine/explain.h"
 #include "engine/messages.h"
 #include "engine/output_file.h"
-#include "engine/texture_picture.h"
 #include "platform/files.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -21,17 +19,6 @@ void ShowAboutBitmap(std::string_view text, std::string_view bitmapPath, const p
     reporter.ShowExplainedError(text, DetailOf(bitmapPath, FileRole::Bitmap, &bitmap));
 }
 
-// Reads `into` from the bitmap, reporting `failureText` when the read fails.
-template<typename Buffer>
-bool ReadPiece(platform::File& bitmap, Buffer& into, std::string_view failureText, std::string_view bitmapPath,
-    ErrorReporter& reporter, std::size_t* obtained = nullptr)
-{
-    if (bitmap.Read(into, obtained))
-        return true;
-    ShowAboutBitmap(failureText, bitmapPath, bitmap, reporter);
-    return false;
-}
-
 void CloseBitmap(platform::File& bitmap, std::string_view bitmapPath, ErrorReporter& reporter)
 {
     if (!bitmap.Close())
@@ -41,7 +28,7 @@ void CloseBitmap(platform::File& bitmap, std::string_view bitmapPath, ErrorRepor
 
 // A top-down 256-wide 8-bit bitmap stores its top row first, a texture its
 // bottom row: its rows are reversed so that the texture is the right way up.
-void TurnTopDownRowsUpright(const platform::BitmapInfoHeader& info, std::vector<std::uint8_t>& pixels)
+void TurnTopDownRowsUpright(const platform::BitmapInfoHeader& info, std::span<std::uint8_t> pixels)
 {
     if (info.biHeight >= 0 || info.biWidth != kTextureSide || info.biBitCount != 8)
         return;
@@ -52,55 +39,98 @@ void TurnTopDownRowsUpright(const platform::BitmapInfoHeader& info, std::vector<
             pixels.begin() + (bottom - 1) * rowBytes);
 }
 
+// The bitmap is read whole, once; its pieces in file order are the header's
+// type, the rest of the file header, the info header, the colour table and
+// the pixel array. A failed read fails the piece it stopped in and every one after.
+class BitmapPieces {
+public:
+    BitmapPieces(bool readOk, std::size_t obtained) : m_readOk(readOk), m_obtained(obtained) {}
+    bool Read(std::size_t offset, std::size_t size) const { return m_readOk || offset + size <= m_obtained; }
+    std::size_t Obtained(std::size_t offset, std::size_t size) const
+    {
+        return std::min(size, m_obtained > offset ? m_obtained - offset : 0);
+    }
+
+private:
+    bool m_readOk;
+    std::size_t m_obtained;
+};
+
 } // namespace
+
+BitmapVerdict JudgeBitmap(std::span<std::uint8_t> bitmap)
+{
+    BitmapVerdict verdict;
+    verdict.fileHeader =
+        DecodeFileHeaderRest(DecodeType(bitmap.first<2>()), bitmap.subspan<2, kFileHeaderBytes - 2>());
+    verdict.refusal = FileHeaderRefusal(verdict.fileHeader);
+    if (!verdict.refusal.empty())
+        return verdict;
+    verdict.infoHeaderTested = true;
+    verdict.info = DecodeInfoHeader(bitmap.subspan<kFileHeaderBytes, kInfoHeaderBytes>());
+    verdict.refusal = InfoHeaderRefusal(verdict.info);
+    if (verdict.refusal.empty())
+        TurnTopDownRowsUpright(verdict.info, bitmap.subspan(kFileHeaderBytes + kInfoHeaderBytes + kPaletteBytes, kTextureBytes));
+    return verdict;
+}
 
 void BmpToTexture(const std::string& bitmapPath, const std::string& textureFolder,
     const EngineContext& context, ConversionHost& host)
 {
-    TexturePicture picture;
+    ConversionBuffers buffers;
+    BmpToTextureWith(buffers, bitmapPath, textureFolder, context, host);
+}
 
+void BmpToTextureWith(ConversionBuffers& buffers, const std::string& bitmapPath, const std::string& textureFolder,
+    const EngineContext& context, ConversionHost& host)
+{
     platform::File bitmap = platform::File::OpenForReading(bitmapPath);
     bool sourceRead = bitmap.IsOpen();
     if (!sourceRead)
         ShowAboutBitmap(messages::kP8, bitmapPath, bitmap, host);
 
-    // The file is read strictly front to back; the header's offsets are never followed.
-    std::array<std::uint8_t, 2> typeBytes{};
-    std::array<std::uint8_t, 12> restBytes{};
-    sourceRead &= ReadPiece(bitmap, typeBytes, messages::kP9, bitmapPath, host);
-    sourceRead &= ReadPiece(bitmap, restBytes, messages::kP10, bitmapPath, host);
-    const BitmapFileHeader fileHeader = DecodeFileHeaderRest(DecodeType(typeBytes), restBytes);
+    // The file is read front to back in one go; the header's offsets are never followed.
+    const std::span<std::uint8_t> bytes = buffers.Bitmap();
+    std::size_t obtained = 0;
+    const bool readOk = bitmap.Read(bytes, &obtained);
+    const BitmapPieces pieces(readOk, obtained);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(obtained), bytes.end(), std::uint8_t{0});
+    const BitmapVerdict verdict = JudgeBitmap(bytes);
 
-    std::string_view refusal = FileHeaderRefusal(fileHeader);
-    platform::BitmapInfoHeader info;
-    if (refusal.empty()) {
-        std::array<std::uint8_t, kInfoHeaderBytes> infoBytes{};
-        sourceRead &= ReadPiece(bitmap, infoBytes, messages::kP13, bitmapPath, host);
-        info = DecodeInfoHeader(infoBytes);
-        refusal = InfoHeaderRefusal(info);
-    }
-    if (!refusal.empty()) {
-        ShowAboutBitmap(refusal, bitmapPath, bitmap, host);
+    auto piece = [&](std::size_t offset, std::size_t size, std::string_view failureText) {
+        if (pieces.Read(offset, size))
+            return true;
+        ShowAboutBitmap(failureText, bitmapPath, bitmap, host);
+        return false;
+    };
+    sourceRead &= piece(0, 2, messages::kP9);
+    sourceRead &= piece(2, kFileHeaderBytes - 2, messages::kP10);
+    if (verdict.infoHeaderTested)
+        sourceRead &= piece(kFileHeaderBytes, kInfoHeaderBytes, messages::kP13);
+    if (!verdict.refusal.empty()) {
+        ShowAboutBitmap(verdict.refusal, bitmapPath, bitmap, host);
         CloseBitmap(bitmap, bitmapPath, host);
         return;
     }
 
-    sourceRead &= ReadPiece(bitmap, picture.colours, messages::kP15, bitmapPath, host);
-    std::size_t pixelsRead = 0;
-    sourceRead &= ReadPiece(bitmap, picture.pixels, messages::kP16, bitmapPath, host, &pixelsRead);
-    if (sourceRead && pixelsRead < picture.pixels.size())
+    const std::span<std::uint8_t> colours = buffers.Colours();
+    const std::span<std::uint8_t> pixels = buffers.Pixels();
+    const std::size_t coloursAt = kFileHeaderBytes + kInfoHeaderBytes;
+    const std::size_t pixelsAt = coloursAt + colours.size();
+    sourceRead &= piece(coloursAt, colours.size(), messages::kP15);
+    sourceRead &= piece(pixelsAt, pixels.size(), messages::kP16);
+    if (sourceRead && pieces.Obtained(pixelsAt, pixels.size()) < pixels.size())
         host.Warn(ExplainFile(bitmapPath, FileRole::Bitmap).Text());
-    TurnTopDownRowsUpright(info, picture.pixels);
-    host.BitmapColoursRead(info, picture.colours);
+    host.BitmapColoursRead(verdict.info, colours);
 
     // Bytes that could not be read would make a wrong texture: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, picture.pixels, &bitmap);
+        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, pixels, &bitmap);
 
     QuickViewSurface& quickView = host.QuickView();
     if (show)
-        ShowInQuickView(picture, quickView);
+        ShowInQuickView(colours, pixels, quickView);
     CloseBitmap(bitmap, bitmapPath, host);
     host.RefreshFileList(FileListId::Textures);
     quickView.Refresh();

@@ -9,16 +9,18 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
     if (!path)
         return false;
 
-    if (platform::FileExists(*path) && host.SkipExisting(*path))
+    // One look at the target serves the checks and the open.
+    const platform::PathState target = platform::PathState::Of(*path);
+    if (target.IsPlainFile() && host.SkipExisting(*path))
         return true;
-    if (openSource && openSource->IsFile(*path)) {
+    if (openSource && openSource->IsFile(target)) {
         host.ShowExplainedError(kind.writingText, {*path,
             "This is the file being converted: its own name is the output's name (a bitmap plane.BMP gives a "
             "texture plane.BMP, plane.xaf.BMP gives plane.xaf). Rename the bitmap, or convert into another folder.",
             ""});
         return false;
     }
-    platform::File out = platform::File::OpenForReplacing(*path);
+    platform::File out = platform::File::OpenForReplacing(target);
     if (!out.IsOpen() || !out.Write(bytes)) {
         const std::string reason = out.FailureReason();
         const bool opened = out.IsOpen(); // a write failed, not the open

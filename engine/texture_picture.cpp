@@ -15,12 +15,26 @@ ErrorDetail ClosingDetail(std::string_view path, const platform::File& file)
         file.FailureReason()};
 }
 
-platform::BitmapInfo InfoOf(const TexturePicture& picture)
+platform::BitmapInfo InfoOf(const platform::BitmapInfoHeader& header, std::span<const std::uint8_t> colours)
 {
     platform::BitmapInfo info;
-    info.header = picture.header;
-    std::copy(picture.colours.begin(), picture.colours.end(), info.colours.begin());
+    info.header = header;
+    std::copy_n(colours.begin(), std::min(colours.size(), info.colours.size()), info.colours.begin());
     return info;
+}
+
+platform::BitmapInfo InfoOf(const TexturePicture& picture)
+{
+    return InfoOf(picture.header, picture.colours);
+}
+
+// Reads `into` from the start of `file`; what it could not read becomes zeros.
+bool ReadPadded(platform::File& file, std::span<std::uint8_t> into, std::size_t& obtained)
+{
+    obtained = 0;
+    const bool ok = file.Read(into, &obtained);
+    std::fill(into.begin() + static_cast<std::ptrdiff_t>(obtained), into.end(), std::uint8_t{0});
+    return ok;
 }
 
 } // namespace
@@ -32,8 +46,19 @@ TexturePicture::TexturePicture()
 {
 }
 
+ConversionBuffers::ConversionBuffers()
+    : m_bitmap(BitmapFileBytes(StandardTextureHeader()), 0)
+{
+}
+
 bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath,
     TexturePicture& picture, const TextureLoadMessages& texts, ErrorReporter& reporter)
+{
+    return LoadTextureAndPalette(texturePath, palettePath, picture.pixels, picture.colours, texts, reporter);
+}
+
+bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath, std::span<std::uint8_t> pixels,
+    std::span<std::uint8_t> colours, const TextureLoadMessages& texts, ErrorReporter& reporter)
 {
     platform::File texture = platform::File::OpenForReading(texturePath);
     auto aboutTexture = [&] { return DetailOf(texturePath, FileRole::Texture, &texture); };
@@ -51,22 +76,22 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
     bool complete = true;
     std::size_t textureRead = 0;
     std::size_t paletteRead = 0;
-    const bool textureOk = texture.Read(picture.pixels, &textureRead);
+    const bool textureOk = ReadPadded(texture, pixels, textureRead);
     if (!textureOk) {
         reporter.ShowExplainedError(texts.readTexture, aboutTexture());
         complete = false;
     }
-    const bool paletteOk = palette.Read(picture.colours, &paletteRead);
+    const bool paletteOk = ReadPadded(palette, colours, paletteRead);
     if (!paletteOk) {
         reporter.ShowExplainedError(texts.readPalette, aboutPalette());
         complete = false;
     }
     // Short files read as if padded with zeros, without a message; worth a warning all the same.
-    if (textureOk && textureRead < picture.pixels.size())
-        reporter.Warn(ExplainBytes(FileRole::Texture, picture.pixels, textureRead).Text());
-    if (paletteOk && paletteRead < picture.colours.size())
+    if (textureOk && textureRead < pixels.size())
+        reporter.Warn(ExplainBytes(FileRole::Texture, pixels, textureRead).Text());
+    if (paletteOk && paletteRead < colours.size())
         reporter.Warn(FileNameOf(std::string(palettePath)) + ": "
-            + ExplainBytes(FileRole::Palette, picture.colours, paletteRead).Text());
+            + ExplainBytes(FileRole::Palette, colours, paletteRead).Text());
     if (!texture.Close())
         reporter.ShowExplainedError(texts.closeTexture, ClosingDetail(texturePath, texture));
     if (!palette.Close())
@@ -85,4 +110,12 @@ void ShowInQuickView(const TexturePicture& picture, QuickViewSurface& quickView)
     quickView.SetAutoRedraw(true);
     quickView.Refresh();
     quickView.ShowPicture(InfoOf(picture), picture.pixels.data());
+}
+
+void ShowInQuickView(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> pixels,
+    QuickViewSurface& quickView)
+{
+    quickView.SetAutoRedraw(true);
+    quickView.Refresh();
+    quickView.ShowPicture(InfoOf(StandardTextureHeader(), colours), pixels.data());
 }

@@ -6,6 +6,7 @@
 #include "engine/formats.h"
 #include "engine/host.h"
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,23 @@ struct TexturePicture {
     platform::BitmapInfoHeader header; // always the standard texture header
     std::vector<std::uint8_t> pixels;   // PixelBufferBytes(header)
     std::vector<std::uint8_t> colours;  // kPaletteBytes
+};
+
+// The working memory of conversions, reused across the files of a batch so that
+// a file costs no allocation: the bytes of one whole bitmap of the standard
+// texture header (formats.h), whose colour table is a palette and whose pixel
+// array a texture. Whatever a conversion does not read it fills with zeros, so
+// each starts as if from fresh zero-filled buffers.
+class ConversionBuffers {
+public:
+    ConversionBuffers();
+    std::span<std::uint8_t> Bitmap() { return m_bitmap; }
+    std::span<std::uint8_t> Headers() { return Bitmap().first(kFileHeaderBytes + kInfoHeaderBytes); }
+    std::span<std::uint8_t> Colours() { return Bitmap().subspan(Headers().size(), kPaletteBytes); }
+    std::span<std::uint8_t> Pixels() { return Bitmap().subspan(Headers().size() + kPaletteBytes); }
+
+private:
+    std::vector<std::uint8_t> m_bitmap;
 };
 
 // The six messages of reading a texture and the palette, in the order of the steps.
@@ -32,9 +50,16 @@ struct TextureLoadMessages {
 // that is not a failure. True when both files opened and read.
 bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath,
     TexturePicture& picture, const TextureLoadMessages& texts, ErrorReporter& reporter);
+// The same into `pixels` (kTextureBytes) and `colours` (kPaletteBytes), whose
+// bytes past what was read become zeros, whatever they held before.
+bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath, std::span<std::uint8_t> pixels,
+    std::span<std::uint8_t> colours, const TextureLoadMessages& texts, ErrorReporter& reporter);
 
 // Blits the picture's 256 x 256 pixels with its colours, stretched to width x height at 0, 0.
 void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height);
 
 // The quick view of a conversion: kept in the backing image, at natural size.
 void ShowInQuickView(const TexturePicture& picture, QuickViewSurface& quickView);
+// The same for a texture's pixels and colours held elsewhere.
+void ShowInQuickView(std::span<const std::uint8_t> colours, std::span<const std::uint8_t> pixels,
+    QuickViewSurface& quickView);

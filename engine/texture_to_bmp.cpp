@@ -2,9 +2,8 @@
 
 #include "engine/messages.h"
 #include "engine/output_file.h"
-#include "engine/texture_picture.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -14,17 +13,13 @@ constexpr OutputKind kBitmapOutput{"Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*",
 constexpr TextureLoadMessages kLoadTexts{messages::kP1, messages::kP2, messages::kP3,
     messages::kP4, messages::kP5, messages::kP6};
 
-std::vector<std::uint8_t> BitmapBytes(const TexturePicture& picture)
+// The bitmap's headers, in front of the colour table and pixels read in place behind them.
+void PutHeaders(std::span<std::uint8_t> headers)
 {
-    const auto fileHeader = EncodeFileHeader(FileHeaderFor(picture.header));
-    const auto infoHeader = EncodeInfoHeader(picture.header);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(BitmapFileBytes(picture.header));
-    bytes.insert(bytes.end(), fileHeader.begin(), fileHeader.end());
-    bytes.insert(bytes.end(), infoHeader.begin(), infoHeader.end());
-    bytes.insert(bytes.end(), picture.colours.begin(), picture.colours.end());
-    bytes.insert(bytes.end(), picture.pixels.begin(), picture.pixels.end());
-    return bytes;
+    const platform::BitmapInfoHeader header = StandardTextureHeader();
+    const auto fileHeader = EncodeFileHeader(FileHeaderFor(header));
+    const auto infoHeader = EncodeInfoHeader(header);
+    std::copy(infoHeader.begin(), infoHeader.end(), std::copy(fileHeader.begin(), fileHeader.end(), headers.begin()));
 }
 
 } // namespace
@@ -32,17 +27,25 @@ std::vector<std::uint8_t> BitmapBytes(const TexturePicture& picture)
 void TextureToBmp(const std::string& texturePath, const std::string& bitmapFolder,
     const EngineContext& context, ConversionHost& host)
 {
-    TexturePicture picture;
-    const bool sourceRead = LoadTextureAndPalette(texturePath, context.PalettePath, picture, kLoadTexts, host);
+    ConversionBuffers buffers;
+    TextureToBmpWith(buffers, texturePath, bitmapFolder, context, host);
+}
+
+void TextureToBmpWith(ConversionBuffers& buffers, const std::string& texturePath, const std::string& bitmapFolder,
+    const EngineContext& context, ConversionHost& host)
+{
+    PutHeaders(buffers.Headers());
+    const bool sourceRead = LoadTextureAndPalette(texturePath, context.PalettePath, buffers.Pixels(),
+        buffers.Colours(), kLoadTexts, host);
 
     // A texture or palette that could not be read would give a wrong bitmap: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, BitmapBytes(picture));
+        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, buffers.Bitmap());
 
     QuickViewSurface& quickView = host.QuickView();
     if (show)
-        ShowInQuickView(picture, quickView);
+        ShowInQuickView(buffers.Colours(), buffers.Pixels(), quickView);
     host.RefreshFileList(FileListId::Bitmaps);
     quickView.Refresh();
 }

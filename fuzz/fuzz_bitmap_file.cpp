@@ -1,8 +1,10 @@
-// Feeds arbitrary files to the bitmap-to-texture conversion and to the
-// explanation of a file in every role. Whatever the input, every call must
-// return; a texture is written exactly when the explanation finds the bitmap
-// accepted, and it must be the 65,536 bytes found at offset 1,078 (zeros past
-// the end of the input), rows reversed for a top-down 256-wide 8-bit bitmap.
+// Feeds arbitrary files to the whole bitmap-to-texture conversion, from the
+// file on disk to the texture written, with its buffers kept from one input to
+// the next as a batch keeps them. Whatever the input, the call must return; a
+// texture is written exactly when the explanation finds the bitmap accepted,
+// and it must be the 65,536 bytes found at offset 1,078 (zeros past the end of
+// the input), rows reversed for a top-down 256-wide 8-bit bitmap. Slow: every
+// input is a real file; fuzz_bitmap.cpp covers the same judgement in memory.
 
 #include "engine/bmp_to_texture.h"
 #include "engine/explain.h"
@@ -51,11 +53,7 @@ std::uint32_t Field(const std::uint8_t* data, std::size_t size, std::size_t offs
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::span<const std::uint8_t> bytes(data, size);
-    for (const FileRole role : {FileRole::Texture, FileRole::Palette})
-        (void)ExplainBytes(role, bytes, size).Text();
-    const Explanation explained = ExplainBytes(FileRole::Bitmap, bytes, size);
-    (void)explained.Text();
+    const Explanation explained = ExplainBytes(FileRole::Bitmap, std::span<const std::uint8_t>(data, size), size);
 
     static const std::string folder = MakeScratchFolder();
     {
@@ -63,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         in.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     SilentHost host;
-    BmpToTexture("C:\\in.xaf.BMP", "C:\\", EngineContext{}, host);
+    static ConversionBuffers buffers;
+    BmpToTextureWith(buffers, "C:\\in.xaf.BMP", "C:\\", EngineContext{}, host);
 
     const std::string output = folder + "/in.xaf";
     std::ifstream written(output, std::ios::binary);

@@ -23,6 +23,9 @@ File::File(File&& other) noexcept
     , m_aheadBegin(std::exchange(other.m_aheadBegin, 0))
     , m_aheadEnd(std::exchange(other.m_aheadEnd, 0))
     , m_writeFailed(other.m_writeFailed)
+    , m_targetExisted(other.m_targetExisted)
+    , m_device(other.m_device)
+    , m_index(other.m_index)
     , m_error(other.m_error)
     , m_tempPath(std::move(other.m_tempPath))
     , m_targetPath(std::move(other.m_targetPath))
@@ -39,6 +42,9 @@ File& File::operator=(File&& other) noexcept
         m_aheadBegin = std::exchange(other.m_aheadBegin, 0);
         m_aheadEnd = std::exchange(other.m_aheadEnd, 0);
         m_writeFailed = other.m_writeFailed;
+        m_targetExisted = other.m_targetExisted;
+        m_device = other.m_device;
+        m_index = other.m_index;
         m_error = other.m_error;
         m_tempPath = std::move(other.m_tempPath);
         m_targetPath = std::move(other.m_targetPath);
@@ -50,6 +56,16 @@ File::~File()
 {
     Abandon();
     Close();
+}
+
+File File::OpenForReplacing(std::string_view path)
+{
+    return OpenForReplacing(PathState::Of(path));
+}
+
+bool File::IsFile(std::string_view path) const
+{
+    return IsOpen() && IsFile(PathState::Of(path));
 }
 
 bool File::Read(std::span<std::uint8_t> into, std::size_t* obtained)

@@ -35,10 +35,35 @@
 
 namespace platform {
 
+// What a path named when it was looked at (one stat on POSIX), so that the
+// checks before a replacing write share one look instead of asking again.
+class PathState {
+public:
+    static PathState Of(std::string_view path);
+
+    // An existing plain file, as FileExists() would say at that moment.
+    bool IsPlainFile() const { return m_kind == Kind::PlainFile; }
+
+private:
+    friend class File;
+    enum class Kind { NoNativeForm, Nothing, PlainFile, Folder, Other };
+    Kind m_kind = Kind::NoNativeForm;
+    std::string m_native;
+    // The system's facts about what was there: POSIX mode bits or Windows
+    // attributes, the owner, and the device and index that tell files apart.
+    std::uint32_t m_mode = 0;
+    std::uint32_t m_owner = 0;
+    std::uint32_t m_group = 0;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_index = 0;
+};
+
 class File {
 public:
     static File OpenForReading(std::string_view path);
     static File OpenForReplacing(std::string_view path);
+    // The same, for the target as `target` found it: the look is not taken again.
+    static File OpenForReplacing(const PathState& target);
 
     File() = default;
     File(File&& other) noexcept;
@@ -65,6 +90,9 @@ public:
     // Windows would refuse to replace a file held open like this; callers check it
     // before replacing, because a rename would succeed here.
     bool IsFile(std::string_view path) const;
+    // The same for what a path named when `state` looked at it; on POSIX it
+    // compares with what this handle's open found, with no call to the system.
+    bool IsFile(const PathState& state) const;
 
     // The file's size in bytes; nothing for a handle that is not open.
     std::optional<std::uint64_t> Size() const;
@@ -86,6 +114,9 @@ private:
     std::size_t m_aheadBegin = 0;
     std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
+    bool m_targetExisted = false; // a replacing handle's target held a file when it was opened
+    std::uint64_t m_device = 0;   // which file a reading handle reads (POSIX)
+    std::uint64_t m_index = 0;
     int m_error = 0; // errno on POSIX, GetLastError() on Windows; 0 while nothing failed
     std::string m_tempPath;   // a replacing handle's file, unless it has no name yet
     std::string m_targetPath; // set for a replacing handle only

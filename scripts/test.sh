@@ -25,20 +25,26 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-step "Fuzz the bitmap reader for ${fuzz_seconds} s"
+file_fuzz_seconds=${QUILLMARSH_FILE_FUZZ_SECONDS:-10}
+step "Fuzz the bitmap reader: in memory for ${fuzz_seconds} s, through files for ${file_fuzz_seconds} s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARSH_FUZZ=ON \
     -DQUILLMARSH_TESTS=OFF -DQUILLMARSH_BENCH=OFF -DQUILLMARSH_GUI=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap
+cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap quillmarsh_fuzz_bitmap_file
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 mkdir -p "$corpus/seeds"
 build/bin/quillmarsh-convert to-bmp --out "$corpus/seeds" samples/*.xaf >/dev/null
-if ! build-fuzz/bin/quillmarsh_fuzz_bitmap -max_total_time="$fuzz_seconds" -max_len=70000 -print_final_stats=1 \
-        "$corpus/seeds" >"$corpus/fuzz.log" 2>&1; then
-    tail -n 60 "$corpus/fuzz.log"
-    exit 1
-fi
-grep -E '^stat::number_of_executed_units|^Done' "$corpus/fuzz.log"
+# Both grow one corpus: the fast run's finds seed the run through real files.
+for run in "quillmarsh_fuzz_bitmap $fuzz_seconds" "quillmarsh_fuzz_bitmap_file $file_fuzz_seconds"; do
+    read -r target seconds <<<"$run"
+    if ! build-fuzz/bin/"$target" -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
+            "$corpus/seeds" >"$corpus/$target.log" 2>&1; then
+        tail -n 60 "$corpus/$target.log"
+        exit 1
+    fi
+    echo "$target:"
+    grep -E '^stat::number_of_executed_units|^Done' "$corpus/$target.log"
+done
 
 step "Cross-build for Windows and test under wine"
 windows_status=0

@@ -142,14 +142,17 @@ bool NoUnnamedFilesHere(int error)
 // Gives the unnamed file behind `fd` the target's name. linkat() cannot
 // replace a name, so an existing target is replaced through a temporary name
 // and rename(): only a kill between those two calls leaves a file behind, the
-// complete new contents under the temporary name. False with errno set.
-bool NameUnnamed(int fd, const std::string& target)
+// complete new contents under the temporary name. A target known to exist
+// goes that way at once. False with errno set.
+bool NameUnnamed(int fd, const std::string& target, bool targetExists)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
+    if (!targetExists) {
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
     // ext4 starts writing out a file renamed over another inside rename(),
     // which then takes milliseconds; started here, before the temporary name
     // exists, it leaves rename() quick and the window for a stray file short.
@@ -174,6 +177,27 @@ bool NameUnnamed(int fd, const std::string& target)
 
 } // namespace
 
+PathState PathState::Of(std::string_view path)
+{
+    PathState state;
+    std::optional<std::string> native = NativeOf(path);
+    if (!native)
+        return state;
+    state.m_native = std::move(*native);
+    struct stat info {};
+    if (stat(state.m_native.c_str(), &info) != 0) {
+        state.m_kind = Kind::Nothing;
+        return state;
+    }
+    state.m_kind = S_ISREG(info.st_mode) ? Kind::PlainFile : S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
+    state.m_mode = info.st_mode;
+    state.m_owner = info.st_uid;
+    state.m_group = info.st_gid;
+    state.m_device = info.st_dev;
+    state.m_index = info.st_ino;
+    return state;
+}
+
 File File::OpenForReading(std::string_view path)
 {
     File file;
@@ -195,32 +219,31 @@ File File::OpenForReading(std::string_view path)
         return file;
     }
     file.m_handle = fd;
+    file.m_device = info.st_dev;
+    file.m_index = info.st_ino;
     return file;
 }
 
-File File::OpenForReplacing(std::string_view path)
+File File::OpenForReplacing(const PathState& target)
 {
     File file;
-    const std::optional<std::string> native = NativeOf(path);
-    if (!native || native->back() == '/') {
-        file.m_error = native ? EISDIR : ENOENT;
+    const std::string& native = target.m_native;
+    if (target.m_kind == PathState::Kind::NoNativeForm || native.empty() || native.back() == '/') {
+        file.m_error = target.m_kind == PathState::Kind::NoNativeForm ? ENOENT : EISDIR;
         return file;
     }
 
-    mode_t mode = 0666;
-    struct stat existing {};
-    const bool exists = stat(native->c_str(), &existing) == 0;
-    if (exists) {
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & kAnyWrite) == 0) {
-            file.m_error = S_ISDIR(existing.st_mode) ? EISDIR : S_ISREG(existing.st_mode) ? EACCES : ENODEV;
-            return file;
-        }
-        mode = existing.st_mode & 07777;
+    const bool exists = target.m_kind != PathState::Kind::Nothing;
+    if (exists && (target.m_kind != PathState::Kind::PlainFile || (target.m_mode & kAnyWrite) == 0)) {
+        file.m_error = target.m_kind == PathState::Kind::Folder ? EISDIR
+            : target.m_kind == PathState::Kind::PlainFile      ? EACCES
+                                                               : ENODEV;
+        return file;
     }
 
     IgnoreFileSizeSignal();
     std::string temp;
-    const std::string folder = FolderOfTarget(*native);
+    const std::string folder = FolderOfTarget(native);
     int fd = OpenUnnamed(folder);
     if (fd < 0 && !NoUnnamedFilesHere(errno)) {
         file.m_error = errno;
@@ -229,7 +252,7 @@ File File::OpenForReplacing(std::string_view path)
     if (fd >= 0)
         RemoveLeftovers(folder);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = TempPathFor(*native);
+        temp = TempPathFor(native);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             file.m_error = errno;
@@ -244,14 +267,15 @@ File File::OpenForReplacing(std::string_view path)
     // (root may; others only a group of their own), then its permissions,
     // which a change of owner would clear in part. A new one gets the umask's.
     if (exists) {
-        if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-        fchmod(fd, mode);
+        if (fchown(fd, target.m_owner, target.m_group) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), target.m_group);
+        fchmod(fd, target.m_mode & 07777);
     }
 
     file.m_handle = fd;
     file.m_tempPath = std::move(temp);
-    file.m_targetPath = *native;
+    file.m_targetPath = native;
+    file.m_targetExisted = exists;
     return file;
 }
 
@@ -315,7 +339,7 @@ bool File::Close()
     bool published = !m_writeFailed;
     if (published) {
         const int spare = dup(fd);
-        published = spare >= 0 && close(spare) == 0 && NameUnnamed(fd, target);
+        published = spare >= 0 && close(spare) == 0 && NameUnnamed(fd, target, m_targetExisted);
         if (!published)
             m_error = errno;
     }
@@ -323,12 +347,15 @@ bool File::Close()
     return published;
 }
 
-bool File::IsFile(std::string_view path) const
+bool File::IsFile(const PathState& state) const
 {
-    const std::optional<std::string> native = NativeOf(path);
-    struct stat mine {}, theirs {};
-    return IsOpen() && native && fstat(Fd(m_handle), &mine) == 0 && stat(native->c_str(), &theirs) == 0
-        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    if (!IsOpen() || state.m_kind != PathState::Kind::PlainFile)
+        return false;
+    // A reading handle's open found which file it reads.
+    if (m_targetPath.empty())
+        return state.m_device == m_device && state.m_index == m_index;
+    struct stat mine {};
+    return fstat(Fd(m_handle), &mine) == 0 && state.m_device == mine.st_dev && state.m_index == mine.st_ino;
 }
 
 std::optional<std::uint64_t> File::Size() const

@@ -72,6 +72,23 @@ bool Publish(const std::string& temp, const std::string& target)
 
 } // namespace
 
+PathState PathState::Of(std::string_view path)
+{
+    PathState state;
+    std::optional<std::string> native = NativeOf(path);
+    if (!native)
+        return state;
+    state.m_native = std::move(*native);
+    const DWORD attributes = AttributesOf(state.m_native);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        state.m_kind = Kind::Nothing;
+        return state;
+    }
+    state.m_kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::PlainFile;
+    state.m_mode = attributes;
+    return state;
+}
+
 File File::OpenForReading(std::string_view path)
 {
     File file;
@@ -99,16 +116,16 @@ File File::OpenForReading(std::string_view path)
     return file;
 }
 
-File File::OpenForReplacing(std::string_view path)
+File File::OpenForReplacing(const PathState& target)
 {
     File file;
-    const std::optional<std::string> native = NativeOf(path);
-    if (!native || native->back() == '\\') {
-        file.m_error = native ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    const std::string& native = target.m_native;
+    if (target.m_kind == PathState::Kind::NoNativeForm || native.empty() || native.back() == '\\') {
+        file.m_error = target.m_kind == PathState::Kind::NoNativeForm ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
         return file;
     }
-    const DWORD existing = AttributesOf(*native);
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    if (target.m_kind != PathState::Kind::Nothing
+        && (target.m_mode & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         file.m_error = ERROR_ACCESS_DENIED;
         return file;
     }
@@ -116,7 +133,7 @@ File File::OpenForReplacing(std::string_view path)
     std::string temp;
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = TempPathFor(*native);
+        temp = TempPathFor(native);
         handle = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
             file.m_error = static_cast<int>(GetLastError());
@@ -130,7 +147,8 @@ File File::OpenForReplacing(std::string_view path)
 
     file.m_handle = FromHandle(handle);
     file.m_tempPath = std::move(temp);
-    file.m_targetPath = *native;
+    file.m_targetPath = native;
+    file.m_targetExisted = target.m_kind != PathState::Kind::Nothing;
     return file;
 }
 
@@ -183,13 +201,12 @@ bool File::Close()
     return true;
 }
 
-bool File::IsFile(std::string_view path) const
+bool File::IsFile(const PathState& state) const
 {
-    const std::optional<std::string> native = NativeOf(path);
-    if (!IsOpen() || !native)
+    if (!IsOpen() || state.m_kind == PathState::Kind::NoNativeForm)
         return false;
     // Attributes only: this open needs no sharing from the handles already on the file.
-    HANDLE other = CreateFileA(native->c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE other = CreateFileA(state.m_native.c_str(), FILE_READ_ATTRIBUTES,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (other == INVALID_HANDLE_VALUE)
         return false;
