@@ -1,5 +1,7 @@
 #include "picture_import/picture_decoder.h"
 
+#include "picture_import/plain_bitmap.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -51,6 +53,8 @@ class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
     {
+        if (DecodePlainBitmap(file, picture))
+            return std::nullopt;
         // Read in place: no copy of the file's bytes.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
             static_cast<qsizetype>(file.size()));
