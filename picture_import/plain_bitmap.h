@@ -2,10 +2,9 @@
 
 // The layouts paint programs and scripts write most: an uncompressed 24- or
 // 32-bit 256 x 256 BMP, bottom-up or top-down, with a Windows 3, 4 or 5
-// header. Qt's reader converts those pixel by pixel through generic colour
-// masks, which made remapping a 24-bit bitmap cost three times a plain
-// conversion; these few layouts are read here in straight loops, and every
-// other file still goes to the image library.
+// header. Qt's reader turns each of their pixels through generic colour
+// masks, several times slower than a straight copy; these few layouts are
+// read here, and every other file still goes to the image library.
 
 #include "engine/remap.h"
 
