@@ -1,104 +1,78 @@
 #!/usr/bin/env bash
-# Times quillmarsh-convert against quillmarsh_plain_loop (bare POSIX calls, the
-# floor) on 2,000 textures in /dev/shm, both ways, into new and over existing
-# files. The converter should run at no less than 0.8 x the plain loop's speed.
-# A miss is reported, not fatal; a failing tool or differing outputs are.
+# quillmarsh-convert against quillmarsh_plain_loop (the same work in bare
+# POSIX calls) and quillmarsh_bare_minimum (only the reads, writes and
+# renames), on random textures in /dev/shm: both ways, into new files and
+# over existing ones; `check` of the bitmaps against to-texture of them; and
+# the system calls per file of each program. Writes JSON lines (bench/lib.sh).
+# A failing tool or outputs that differ from the plain loop's end it.
 #
-#   [RUNS=N] bench/convert_bench.sh [BIN_FOLDER]    (default: build/bin of this repository)
+#   [QUICK=1] [ROUNDS=N] bench/convert_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require strace=strace
 
-readonly FILES=2000
-readonly RUNS=${RUNS:-3} # more smooths out a noisy machine
-readonly TARGET=0.8
+bench_begin convert "$@"
+FILES=$([[ $QUICK == 1 ]] && echo 500 || echo 2000)
+convert=$BIN/quillmarsh-convert
+require_tools "$convert" "$BIN/quillmarsh_plain_loop" "$BIN/quillmarsh_bare_minimum"
+declare -A program=([converter]=$convert [plain]=$BIN/quillmarsh_plain_loop [bare]=$BIN/quillmarsh_bare_minimum)
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bin=$(cd "${1:-$repo/build/bin}" && pwd)
-convert=$bin/quillmarsh-convert
-plain=$bin/quillmarsh_plain_loop
-for tool in "$convert" "$plain"; do
-    [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 1; }
-done
+make_data textures "$WORK/textures" "$FILES"
+make_data palette "$WORK/pal.bin"
+textures=("$WORK"/textures/*.xaf)
+# Every to-texture reads the same bitmaps.
+mkdir "$WORK/bitmaps"
+run_checked "$convert" to-bmp --palette "$WORK/pal.bin" --out "$WORK/bitmaps" "${textures[@]}"
+bitmaps=("$WORK"/bitmaps/*.BMP)
 
-work=$(mktemp -d /dev/shm/quillmarsh-convert-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-mkdir "$work/textures"
-head -c $((FILES * 65536)) /dev/urandom | split -b 65536 -d -a 4 --additional-suffix=.xaf - "$work/textures/t"
-head -c 1024 /dev/urandom >"$work/pal.bin"
-textures=("$work"/textures/*.xaf)
-
-# Runs one command, fails the script if it fails, and prints its wall-clock seconds.
-time_once() {
-    local start=$EPOCHREALTIME
-    if ! "$@" >/dev/null 2>"$work/stderr"; then
-        echo "failed: $*" | cut -c1-200 >&2
-        head -5 "$work/stderr" >&2
-        exit 1
-    fi
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'
-}
-
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-
-# run_case NAME COMMAND FRESH: best of $RUNS for both tools, taking turns so
-# that drift on the machine hits both alike. FRESH empties the output folders
-# before each run. Outputs go to $work/{converter,plain}-$COMMAND.
-rows=()
-run_case() {
-    local name=$1 command=$2 fresh=$3 run tool seconds
-    local -A best=()
-    local -a inputs options=()
-    if [[ $command == to-bmp ]]; then
-        inputs=("${textures[@]}")
-        options=(--palette "$work/pal.bin")
+direction='' fresh=''
+inputs() {
+    if [[ $direction == to-bmp ]]; then
+        printf '%s\0' --palette "$WORK/pal.bin" --out "$WORK/out-$1-$direction" "${textures[@]}"
     else
-        inputs=("$work"/converter-to-bmp/*.BMP)
+        printf '%s\0' --out "$WORK/out-$1-$direction" "${bitmaps[@]}"
     fi
-    for ((run = 0; run < RUNS; run++)); do
-        for tool in converter plain; do
-            local out=$work/$tool-$command
-            [[ $fresh == yes ]] && rm -rf "$out"
-            mkdir -p "$out"
-            local program=$convert
-            [[ $tool == plain ]] && program=$plain
-            seconds=$(time_once "$program" "$command" "${options[@]}" --out "$out" "${inputs[@]}")
-            best[$tool]=$(min "${best[$tool]:-}" "$seconds")
-        done
-    done
-    rows+=("$name|${best[converter]}|${best[plain]}")
 }
-
-# Both tools must have written the same files, and nothing else.
-verify() {
-    local command=$1
-    local converter=$work/converter-$command plain=$work/plain-$command
-    for folder in "$converter" "$plain"; do
-        local count
-        count=$(find "$folder" -mindepth 1 | wc -l)
-        [[ $count == "$FILES" ]] || { echo "$folder holds $count entries, expected $FILES" >&2; exit 1; }
-    done
-    diff -rq "$converter" "$plain" >&2 || { echo "outputs of $command differ" >&2; exit 1; }
-}
-
-run_case "to-bmp, new files" to-bmp yes
-run_case "to-bmp, overwrite" to-bmp no
-verify to-bmp
-run_case "to-texture, new files" to-texture yes
-run_case "to-texture, overwrite" to-texture no
-verify to-texture
-# The round trip must give back the textures themselves.
-diff -rq "$work/textures" "$work/converter-to-texture" >&2 || { echo "round trip changed the textures" >&2; exit 1; }
-
-echo "## quillmarsh-convert vs plain POSIX loop, $FILES files of 64 KiB on /dev/shm, best of $RUNS"
-echo
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
-echo
-echo "| case | converter s | plain loop s | converter files/s | plain loop files/s | plain s / converter s | target $TARGET |"
-echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
-for row in "${rows[@]}"; do
-    IFS='|' read -r name converter_s plain_s <<<"$row"
-    awk -v name="$name" -v c="$converter_s" -v p="$plain_s" -v files="$FILES" -v target="$TARGET" \
-        'BEGIN { ratio = p / c
-                 printf "| %s | %.3f | %.3f | %.0f | %.0f | %.2f | %s |\n",
-                        name, c, p, files / c, files / p, ratio, (ratio >= target ? "PASS" : "MISS") }'
+for label in converter plain bare; do
+    eval "prepare_$label() { [[ \$fresh == yes ]] && rm -rf \"\$WORK/out-$label-\$direction\"; mkdir -p \"\$WORK/out-$label-\$direction\"; }"
+    eval "run_$label() { local args; mapfile -d '' args < <(inputs $label); run_checked \"\${program[$label]}\" \$direction \"\${args[@]}\"; }"
 done
+
+# The converter and the plain loop must have written the same files, and
+# the bare minimum as many.
+verify() {
+    local label count
+    for label in converter plain bare; do
+        count=$(find "$WORK/out-$label-$direction" -mindepth 1 | wc -l)
+        ((count == FILES)) || die "$label wrote $count entries for $direction, expected $FILES"
+    done
+    diff -rq "$WORK/out-converter-$direction" "$WORK/out-plain-$direction" >&2 || die "$direction: converter and plain loop differ"
+    if [[ $direction == to-texture ]]; then
+        diff -rq "$WORK/textures" "$WORK/out-converter-$direction" >&2 || die "to-texture did not give back the textures"
+    fi
+}
+
+for direction in to-bmp to-texture; do
+    log "$direction, $FILES files, $ROUNDS rounds"
+    fresh=yes
+    time_rounds "$direction, new files" converter plain bare
+    verify
+    fresh=no
+    time_rounds "$direction, overwrite" converter plain bare
+    verify
+done
+
+# check reads what to-texture reads and writes nothing.
+run_check() { run_checked "$convert" check --palette "$WORK/pal.bin" "${bitmaps[@]}"; }
+direction=to-texture fresh=yes
+log "check against to-texture"
+time_rounds "check vs to-texture" check converter
+
+for direction in to-bmp to-texture; do
+    for label in converter plain bare; do
+        prepare_$label
+        mapfile -d '' args < <(inputs "$label")
+        count_syscalls "$direction" "$label" "$FILES" "${program[$label]}" "$direction" "${args[@]}"
+    done
+done
+bench_end
