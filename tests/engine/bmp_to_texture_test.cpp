@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "engine/texture_to_bmp.h"
 #include "platform/files.h"
+#include "tests/engine/bitmap_builder.h"
 #include "tests/engine/fake_host.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
@@ -13,46 +14,10 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// A bitmap as a paint program might save it: the standard layout with some
-// header fields changed, and the whole file `extra` bytes longer or shorter.
-struct BitmapShape {
-    const char* name;
-    std::uint16_t type = kBitmapType;
-    std::int64_t sizeDelta = 0;     // added to bfSize and to the file's real length
-    std::int32_t width = 256;
-    std::int32_t height = 256;
-    std::uint16_t bitCount = 8;
-    std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 256;
-    bool sizeFieldLies = false;     // bfSize stays 66,614 whatever the real length
-    const char* refusal = nullptr;  // nullptr: accepted
-};
-
-std::vector<std::uint8_t> BuildBitmap(const BitmapShape& shape)
+// The pattern texture under the test palette in a bitmap of `shape`.
+std::vector<std::uint8_t> PatternBitmap(const BitmapShape& shape = {})
 {
-    platform::BitmapInfoHeader info = StandardTextureHeader();
-    info.biWidth = shape.width;
-    info.biHeight = shape.height;
-    info.biBitCount = shape.bitCount;
-    info.biCompression = shape.compression;
-    info.biClrUsed = shape.coloursUsed;
-    BitmapFileHeader file = FileHeaderFor(StandardTextureHeader());
-    file.bfType = shape.type;
-    if (!shape.sizeFieldLies)
-        file.bfSize = static_cast<std::uint32_t>(file.bfSize + shape.sizeDelta);
-
-    const auto fileBytes = EncodeFileHeader(file);
-    const auto infoBytes = EncodeInfoHeader(info);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(66614);
-    bytes.insert(bytes.end(), fileBytes.begin(), fileBytes.end());
-    bytes.insert(bytes.end(), infoBytes.begin(), infoBytes.end());
-    const auto palette = TestPalette();
-    bytes.insert(bytes.end(), palette.begin(), palette.end());
-    const auto pixels = PatternTexture();
-    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
-    bytes.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bytes.size()) + shape.sizeDelta), 0x5A);
-    return bytes;
+    return BitmapFile(PatternTexture(), TestPalette(), shape);
 }
 
 std::vector<std::uint8_t> RowsReversed(const std::vector<std::uint8_t>& pixels)
@@ -85,23 +50,33 @@ protected:
     FakeHost host;
 };
 
-class AcceptanceTest : public BmpToTextureTest, public testing::WithParamInterface<BitmapShape> {};
+// One bitmap header and what the conversion makes of it.
+struct Acceptance {
+    const char* name;
+    BitmapShape shape;
+    const char* refusal = nullptr; // nullptr: accepted
+
+    friend void PrintTo(const Acceptance& row, std::ostream* out) { *out << row.name; }
+};
+
+class AcceptanceTest : public BmpToTextureTest, public testing::WithParamInterface<Acceptance> {};
 
 TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
 {
-    const BitmapShape& shape = GetParam();
-    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap(shape));
+    const Acceptance& row = GetParam();
+    folder.Write("Bmp/plane.xaf.BMP", PatternBitmap(row.shape));
     Convert("C:\\Bmp\\plane.xaf.BMP");
 
-    if (!shape.refusal) {
+    if (!row.refusal) {
         EXPECT_TRUE(host.messages.empty());
         // Always the 65,536 bytes at offset 1,078, whatever the header describes; a
         // top-down picture's rows turned the right way up.
-        EXPECT_EQ(folder.Read("Tex/plane.xaf"), shape.height == -256 ? RowsReversed(PatternTexture()) : PatternTexture());
+        EXPECT_EQ(folder.Read("Tex/plane.xaf"),
+            row.shape.height == -256 ? RowsReversed(PatternTexture()) : PatternTexture());
         EXPECT_EQ(host.events, (Events{"written C:\\Tex\\plane.xaf", "refresh textures"}));
         EXPECT_TRUE(host.QuickViewDrawn());
     } else {
-        EXPECT_EQ(host.events, Events{"message " + std::string(shape.refusal)});
+        EXPECT_EQ(host.events, Events{"message " + std::string(row.refusal)});
         EXPECT_EQ(host.details[0].file, "C:\\Bmp\\plane.xaf.BMP");
         EXPECT_FALSE(host.details[0].explanation.empty());
         EXPECT_FALSE(folder.Exists("Tex/plane.xaf"));
@@ -110,22 +85,33 @@ TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
     }
 }
 
+// The shape test passes a bitmap when any one of height, width and colour
+// count is 256: each of them alone is a row, and so is each pair.
 INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
-    BitmapShape{.name = "standard"},
-    BitmapShape{.name = "no colour count", .coloursUsed = 0},
-    BitmapShape{.name = "top-down", .height = -256},
-    BitmapShape{.name = "256 x 128", .height = 128},
-    BitmapShape{.name = "512 x 128 with 256 colours", .width = 512, .height = 128},
-    BitmapShape{.name = "24-bit of the exact size", .bitCount = 24},
-    BitmapShape{.name = "compressed of the exact size", .compression = 1},
-    BitmapShape{.name = "wrong type", .type = 0x4D42 + 1, .refusal = "Error! Wrong BMP type file! (P11)"},
-    BitmapShape{.name = "wrong type and size", .type = 0, .sizeDelta = 7, .refusal = "Error! Wrong BMP type file! (P11)"},
-    BitmapShape{.name = "two bytes longer", .sizeDelta = 2, .refusal = "Error! Wrong BMP type file! (P12)"},
-    BitmapShape{.name = "24-bit of its real size", .sizeDelta = 3 * 65536 - 65536 - 1024, .bitCount = 24,
-        .coloursUsed = 0, .refusal = "Error! Wrong BMP type file! (P12)"},
-    BitmapShape{.name = "none of the three 256", .width = 512, .height = 128, .coloursUsed = 0,
-        .refusal = "Error! Wrong BMP type file! (P14)"}),
-    [](const testing::TestParamInfo<BitmapShape>& info) {
+    Acceptance{"standard", {}},
+    Acceptance{"no colour count", {.coloursUsed = 0}},
+    Acceptance{"top-down", {.height = -256}},
+    Acceptance{"256 x 128", {.height = 128}},
+    Acceptance{"256 wide only", {.height = 128, .coloursUsed = 0}},
+    Acceptance{"256 high only", {.width = 512, .coloursUsed = 0}},
+    Acceptance{"256 colours only", {.width = 512, .height = 128}},
+    Acceptance{"256 high with 16 colours", {.width = 128, .coloursUsed = 16}},
+    Acceptance{"24-bit of the exact size", {.bitCount = 24}},
+    Acceptance{"compressed of the exact size", {.compression = 1}},
+    Acceptance{"longer than its size field says", {.sizeDelta = 2, .sizeFieldLies = true}},
+    Acceptance{"wrong type", {.type = 0x4D42 + 1}, "Error! Wrong BMP type file! (P11)"},
+    Acceptance{"wrong type and size", {.type = 0, .sizeDelta = 7}, "Error! Wrong BMP type file! (P11)"},
+    Acceptance{"two bytes longer", {.sizeDelta = 2}, "Error! Wrong BMP type file! (P12)"},
+    Acceptance{"one byte shorter", {.sizeDelta = -1}, "Error! Wrong BMP type file! (P12)"},
+    Acceptance{"24-bit of its real size", {.sizeDelta = 3 * 65536 - 65536 - 1024, .bitCount = 24, .coloursUsed = 0},
+        "Error! Wrong BMP type file! (P12)"},
+    Acceptance{"none of the three 256", {.width = 512, .height = 128, .coloursUsed = 0},
+        "Error! Wrong BMP type file! (P14)"},
+    Acceptance{"257 x 255 with 255 colours", {.width = 257, .height = 255, .coloursUsed = 255},
+        "Error! Wrong BMP type file! (P14)"},
+    Acceptance{"top-down 256 high is not 256", {.width = 512, .height = -256, .coloursUsed = 0},
+        "Error! Wrong BMP type file! (P14)"}),
+    [](const testing::TestParamInfo<Acceptance>& info) {
         std::string name = info.param.name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
@@ -136,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
 TEST_F(BmpToTextureTest, TopDownBitmapBecomesTheSameTextureAsItsBottomUpTwin)
 {
     // The same picture stored both ways: top-down keeps its top row first.
-    std::vector<std::uint8_t> topDown = BuildBitmap({.name = "top-down", .height = -256});
+    std::vector<std::uint8_t> topDown = PatternBitmap({.height = -256});
     const std::vector<std::uint8_t> reversed = RowsReversed(PatternTexture());
     std::copy(reversed.begin(), reversed.end(), topDown.begin() + 1078);
     folder.Write("Bmp/a.BMP", topDown);
-    folder.Write("Bmp/b.BMP", BuildBitmap({.name = "bottom-up"}));
+    folder.Write("Bmp/b.BMP", PatternBitmap());
     Convert("C:\\Bmp\\a.BMP");
     const std::vector<std::uint32_t> topDownView = QuickViewPixels();
     Convert("C:\\Bmp\\b.BMP");
@@ -183,9 +169,7 @@ TEST_F(BmpToTextureTest, MissingBitmapShowsItsMessagesAndIsRefused)
 
 TEST_F(BmpToTextureTest, ShortBitmapWithAGoodHeaderIsPaddedWithZeros)
 {
-    std::vector<std::uint8_t> bytes = BuildBitmap({.name = "standard"});
-    bytes.resize(1078 + 1000);
-    folder.Write("Bmp/cut.xaf.BMP", bytes);
+    folder.Write("Bmp/cut.xaf.BMP", PatternBitmap({.sizeDelta = 1000 - 65536, .sizeFieldLies = true}));
     Convert("C:\\Bmp\\cut.xaf.BMP");
     std::vector<std::uint8_t> expected = PatternTexture(1000);
     expected.resize(kTextureBytes, 0);
@@ -199,8 +183,8 @@ TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)
 {
     context.PreviewMode = true;
     host.check = CheckValue::Unchecked;
-    folder.Write("Bmp/good.BMP", BuildBitmap({.name = "standard"}));
-    folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "long", .sizeDelta = 2}));
+    folder.Write("Bmp/good.BMP", PatternBitmap());
+    folder.Write("Bmp/bad.BMP", PatternBitmap({.sizeDelta = 2}));
 
     Convert("C:\\Bmp\\good.BMP");
     EXPECT_EQ(host.events, Events{"refresh textures"});
@@ -214,7 +198,7 @@ TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)
 TEST_F(BmpToTextureTest, DialogProposesTheBaseNameInTheTextureFolder)
 {
     host.check = CheckValue::Unchecked;
-    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap({.name = "standard"}));
+    folder.Write("Bmp/plane.xaf.BMP", PatternBitmap());
     Convert("C:\\Bmp\\plane.xaf.BMP");
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].filter, "Textures (*.*af)|*.*af| All Files (*.*)|*.*");
@@ -228,7 +212,7 @@ TEST_F(BmpToTextureTest, DialogProposesTheBaseNameInTheTextureFolder)
 TEST_F(BmpToTextureTest, NeverReplacesTheBitmapItReads)
 {
     // plane.BMP converts to a texture named plane.BMP: in its own folder that is the source.
-    const std::vector<std::uint8_t> bitmap = BuildBitmap({.name = "standard"});
+    const std::vector<std::uint8_t> bitmap = PatternBitmap();
     folder.Write("Bmp/plane.BMP", bitmap);
     BmpToTexture("C:\\Bmp\\plane.BMP", "C:\\Bmp", context, host);
     EXPECT_EQ(host.events, (Events{"message Error Writing AF File (P17)", "refresh textures"}));
@@ -244,7 +228,7 @@ TEST_F(BmpToTextureTest, NeverReplacesTheBitmapItReads)
 
 TEST_F(BmpToTextureTest, BitmapIsNotHeldOpenAfterARefusal)
 {
-    folder.Write("Bmp/bad.BMP", BuildBitmap({.name = "bad", .type = 1}));
+    folder.Write("Bmp/bad.BMP", PatternBitmap({.type = 1}));
     {
         const platform::File held = platform::File::OpenForReading("C:\\Bmp\\bad.BMP");
         ASSERT_TRUE(IsHeldOpen(folder.Native("Bmp/bad.BMP"))) << "the check sees a file held open";
@@ -255,7 +239,7 @@ TEST_F(BmpToTextureTest, BitmapIsNotHeldOpenAfterARefusal)
 
 TEST_F(BmpToTextureTest, FailedWriteIsReportedAndTheOldTextureKept)
 {
-    folder.Write("Bmp/plane.xaf.BMP", BuildBitmap({.name = "standard"}));
+    folder.Write("Bmp/plane.xaf.BMP", PatternBitmap());
     std::filesystem::create_directory(folder.Native("Tex/plane.xaf"));
     Convert("C:\\Bmp\\plane.xaf.BMP");
     EXPECT_EQ(host.events, (Events{"message Error Writing AF File (P17)", "refresh textures"}));

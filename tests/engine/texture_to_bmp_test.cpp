@@ -1,6 +1,7 @@
 #include "engine/texture_to_bmp.h"
 
 #include "engine/messages.h"
+#include "tests/engine/bitmap_builder.h"
 #include "tests/engine/fake_host.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
@@ -30,19 +31,10 @@ protected:
     FakeHost host;
 };
 
+// The bitmap the program writes for `texture` under the test palette.
 std::vector<std::uint8_t> ExpectedBitmap(const std::vector<std::uint8_t>& texture)
 {
-    const auto fileHeader = EncodeFileHeader(FileHeaderFor(StandardTextureHeader()));
-    const auto infoHeader = EncodeInfoHeader(StandardTextureHeader());
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(66614);
-    bytes.insert(bytes.end(), fileHeader.begin(), fileHeader.end());
-    bytes.insert(bytes.end(), infoHeader.begin(), infoHeader.end());
-    const auto palette = TestPalette();
-    bytes.insert(bytes.end(), palette.begin(), palette.end());
-    bytes.insert(bytes.end(), texture.begin(), texture.end());
-    bytes.resize(66614, 0);
-    return bytes;
+    return BitmapFile(texture, TestPalette());
 }
 
 TEST_F(TextureToBmpTest, DefaultNameWritesTheExactBitmapAndShowsIt)
