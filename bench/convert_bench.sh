@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quillmarsh-convert against quillmarsh_plain_loop (the same work in bare
-# POSIX calls) and quillmarsh_bare_minimum (only the reads, writes and
-# renames), on random textures in /dev/shm: both ways, into new files and
+# POSIX calls), quillmarsh_bare_minimum (only the reads, writes and renames)
+# and pillow_convert.py (the same with Pillow), on random textures in /dev/shm: both ways, into new files and
 # over existing ones; `check` of the bitmaps against to-texture of them; and
 # the system calls per file of each program. Writes JSON lines (bench/lib.sh).
 # A failing tool or outputs that differ from the plain loop's end it.
@@ -9,13 +9,14 @@
 #   [QUICK=1] [ROUNDS=N] bench/convert_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require strace=strace
+require strace=strace python3:PIL=python3-pil
 
 bench_begin convert "$@"
 FILES=$([[ $QUICK == 1 ]] && echo 500 || echo 2000)
 convert=$BIN/quillmarsh-convert
 require_tools "$convert" "$BIN/quillmarsh_plain_loop" "$BIN/quillmarsh_bare_minimum"
-declare -A program=([converter]=$convert [plain]=$BIN/quillmarsh_plain_loop [bare]=$BIN/quillmarsh_bare_minimum)
+declare -A program=([converter]=$convert [plain]=$BIN/quillmarsh_plain_loop [bare]=$BIN/quillmarsh_bare_minimum
+                   [pillow]=$BENCH_DIR/pillow_convert.py)
 
 make_data textures "$WORK/textures" "$FILES"
 make_data palette "$WORK/pal.bin"
@@ -33,32 +34,41 @@ inputs() {
         printf '%s\0' --out "$WORK/out-$1-$direction" "${bitmaps[@]}"
     fi
 }
-for label in converter plain bare; do
+for label in converter plain bare pillow; do
     eval "prepare_$label() { [[ \$fresh == yes ]] && rm -rf \"\$WORK/out-$label-\$direction\"; mkdir -p \"\$WORK/out-$label-\$direction\"; }"
     eval "run_$label() { local args; mapfile -d '' args < <(inputs $label); run_checked \"\${program[$label]}\" \$direction \"\${args[@]}\"; }"
 done
 
-# The converter and the plain loop must have written the same files, and
-# the bare minimum as many.
+# The converter and the plain loop must have written the same files, Pillow
+# the same pixels and colour table, and the bare minimum as many files.
 verify() {
     local label count
-    for label in converter plain bare; do
+    for label in converter plain bare pillow; do
         count=$(find "$WORK/out-$label-$direction" -mindepth 1 | wc -l)
         ((count == FILES)) || die "$label wrote $count entries for $direction, expected $FILES"
     done
     diff -rq "$WORK/out-converter-$direction" "$WORK/out-plain-$direction" >&2 || die "$direction: converter and plain loop differ"
     if [[ $direction == to-texture ]]; then
         diff -rq "$WORK/textures" "$WORK/out-converter-$direction" >&2 || die "to-texture did not give back the textures"
+        diff -rq "$WORK/textures" "$WORK/out-pillow-$direction" >&2 || die "Pillow's to-texture did not give back the textures"
+    else
+        "$PY" -c '
+import sys
+from pathlib import Path
+for ours in Path(sys.argv[1]).iterdir():
+    if (Path(sys.argv[2]) / ours.name).read_bytes()[54:] != ours.read_bytes()[54:]:
+        sys.exit(f"{ours.name}: Pillow wrote other colours or pixels")' "$WORK/out-converter-$direction" "$WORK/out-pillow-$direction" ||
+            die "Pillow's bitmaps differ from the converter's"
     fi
 }
 
 for direction in to-bmp to-texture; do
     log "$direction, $FILES files, $ROUNDS rounds"
     fresh=yes
-    time_rounds "$direction, new files" converter plain bare
+    time_rounds "$direction, new files" converter plain bare pillow
     verify
     fresh=no
-    time_rounds "$direction, overwrite" converter plain bare
+    time_rounds "$direction, overwrite" converter plain bare pillow
     verify
 done
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The same conversions as quillmarsh-convert, written the way one would with
-Pillow, for run_all.sh to time against. Names follow the converter's, so that
+Pillow, for convert_bench.sh to time against. Names follow the converter's, so that
 outputs line up file by file; the bytes need not (Pillow writes its own header
 and keeps no palette order but the one it is given).
 

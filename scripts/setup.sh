@@ -12,7 +12,7 @@ packages=(
     # window manager, the clipboard, screenshots and the pictures' pixels
     xvfb xauth xdotool openbox xclip x11-apps x11-utils imagemagick python3 python3-pil
     lintian appstream binutils   # check the Debian package, its AppStream metadata and stripped programs
-    strace time   # benchmarks: system-call counts, peak memory
+    strace time python3-matplotlib   # benchmarks: system-call counts, peak memory, plots
 )
 
 missing=()
