@@ -1,4 +1,4 @@
-#include "main_window/fade.h"
+#include "fade/fade.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The main window arranges its controls itself on every size change, from
 // the window's present size and its start size only.
 
+#include "fade/fade.h"
 #include "forms/screen.h"
-#include "main_window/fade.h"
 #include "main_window/main_app.h"
 
 void MainApp::FixStart(QSize designOuter, forms::ScaleFactors screen)

@@ -3,11 +3,11 @@
 #include "engine/draw_texture.h"
 #include "engine/formats.h"
 #include "engine/image_surface.h"
+#include "fade/fade.h"
 #include "forms/critical_errors.h"
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
-#include "main_window/fade.h"
 #include "scaling/stretch.h"
 #include "scaling/window_scaling.h"
 

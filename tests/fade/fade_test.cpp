@@ -1,7 +1,7 @@
+#include "fade/fade.h"
 #include "forms/form.h"
 #include "forms/picture_box.h"
 #include "forms/screen.h"
-#include "main_window/fade.h"
 
 #include <QtTest>
 #include <set>
