@@ -1,0 +1,156 @@
+// A batch keeps one set of buffers for all its files. Each conversion through
+// them must come out exactly as from fresh buffers, whatever came before: the
+// same file, the same messages and warnings, the same quick view.
+
+#include "engine/bmp_to_texture.h"
+#include "engine/texture_to_bmp.h"
+#include "tests/engine/fake_host.h"
+#include "tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Conversion = void (*)(const std::string&, const std::string&, const EngineContext&, ConversionHost&);
+using ConversionWith = void (*)(ConversionBuffers&, const std::string&, const std::string&, const EngineContext&,
+    ConversionHost&);
+
+// A standard texture bitmap of `pixels` and `colours`, height negative for
+// top-down, cut to `length` bytes when given.
+Bytes Bitmap(const Bytes& pixels, const Bytes& colours, std::int32_t height = 256,
+    std::optional<std::size_t> length = std::nullopt)
+{
+    Bytes bytes(54, 0);
+    const auto put = [&bytes](std::size_t at, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(0, 0x4D42, 2);                        // "BM"
+    put(2, 66614, 4);                         // bfSize
+    put(10, 1078, 4);                         // bfOffBits
+    put(14, 40, 4);                           // biSize
+    put(18, 256, 4);                          // biWidth
+    put(22, static_cast<std::uint32_t>(height), 4); // biHeight
+    put(26, 1, 2);                            // biPlanes
+    put(28, 8, 2);                            // biBitCount
+    put(46, 256, 4);                          // biClrUsed
+    bytes.insert(bytes.end(), colours.begin(), colours.end());
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    bytes.resize(length.value_or(bytes.size()));
+    return bytes;
+}
+
+Bytes Filled(std::size_t size, std::uint8_t value) { return Bytes(size, value); }
+
+// One file of a conversion's input: its bytes, or nothing for a missing file.
+struct Input {
+    std::optional<Bytes> source{};
+    std::optional<Bytes> palette{}; // to-bmp only
+};
+
+struct Row {
+    const char* name;
+    Input before; // converted first, through the shared buffers
+    Input after;  // then this, through them and through fresh ones
+};
+
+class ReusedBuffers : public testing::Test {
+protected:
+    // Converts `row.after` once after `row.before` through one set of buffers
+    // and once through fresh ones, each into a folder of its own, and expects
+    // the same of both.
+    void ExpectSameAsFresh(const Row& row, const std::string& sourceName, ConversionWith reused, Conversion fresh)
+    {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(folder.Native("Out"));
+        std::filesystem::create_directories(folder.Native("Out/reused"));
+        std::filesystem::create_directories(folder.Native("Out/fresh"));
+        EngineContext context;
+        context.PalettePath = "C:\\pal.bin";
+        const std::string source = "C:\\" + sourceName;
+        const auto place = [&](const Input& input) {
+            std::filesystem::remove(folder.Native(sourceName));
+            std::filesystem::remove(folder.Native("pal.bin"));
+            if (input.source)
+                folder.Write(sourceName, *input.source);
+            if (input.palette)
+                folder.Write("pal.bin", *input.palette);
+        };
+
+        ConversionBuffers buffers;
+        FakeHost first;
+        place(row.before);
+        reused(buffers, source, "C:\\Out\\reused", context, first);
+        std::filesystem::remove_all(folder.Native("Out/reused"));
+        std::filesystem::create_directories(folder.Native("Out/reused"));
+
+        place(row.after);
+        FakeHost again;
+        FakeHost anew;
+        reused(buffers, source, "C:\\Out\\reused", context, again);
+        fresh(source, "C:\\Out\\fresh", context, anew);
+
+        EXPECT_EQ(again.messages, anew.messages);
+        EXPECT_EQ(again.warnings, anew.warnings);
+        EXPECT_EQ(Outputs("Out/reused"), Outputs("Out/fresh"));
+        EXPECT_EQ(again.QuickViewDrawn(), anew.QuickViewDrawn());
+        int differing = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                differing += again.quickView.Pixel(x, y) != anew.quickView.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "quick view pixels differ";
+    }
+
+    // Every file in `relative`, by name, with its bytes.
+    std::vector<std::pair<std::string, Bytes>> Outputs(const std::string& relative) const
+    {
+        std::vector<std::pair<std::string, Bytes>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Native(relative))) {
+            const std::string name = entry.path().filename().string();
+            files.emplace_back(name, folder.Read(relative + "/" + name));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(ReusedBuffers, TextureToBmpKeepsNothingOfTheFileBefore)
+{
+    const Bytes texture = PatternTexture();
+    const Bytes palette = TestPalette();
+    const Row rows[] = {
+        {"a short texture after a whole one", {texture, palette}, {PatternTexture(1000), palette}},
+        {"an empty texture after a whole one", {texture, palette}, {Bytes{}, palette}},
+        {"a missing texture after a whole one", {texture, palette}, {std::nullopt, palette}},
+        {"a short palette after a whole one", {texture, palette}, {texture, Filled(10, 0x33)}},
+        {"a missing palette after a whole one", {texture, palette}, {texture, std::nullopt}},
+        {"a whole texture after a failed one", {std::nullopt, std::nullopt}, {texture, palette}},
+    };
+    for (const Row& row : rows)
+        ExpectSameAsFresh(row, "plane.xaf", TextureToBmpWith, TextureToBmp);
+}
+
+TEST_F(ReusedBuffers, BmpToTextureKeepsNothingOfTheFileBefore)
+{
+    const Bytes whole = Bitmap(PatternTexture(), TestPalette());
+    const Bytes topDown = Bitmap(PatternTexture(), TestPalette(), -256);
+    const Row rows[] = {
+        {"a bitmap cut inside its pixels after a whole one", {whole}, {Bitmap(PatternTexture(), TestPalette(), 256, 3000)}},
+        {"a bitmap cut inside its colour table after a whole one", {whole}, {Bitmap(PatternTexture(), TestPalette(), 256, 500)}},
+        {"a bitmap cut after its file header after a whole one", {whole}, {Bitmap(PatternTexture(), TestPalette(), 256, 20)}},
+        {"a refused bitmap after a whole one", {whole}, {Filled(66614, 0x41)}},
+        {"a missing bitmap after a whole one", {whole}, {std::nullopt}},
+        {"a bottom-up bitmap after a top-down one", {topDown}, {whole}},
+        {"a top-down bitmap cut short after a top-down one", {topDown}, {Bitmap(PatternTexture(), TestPalette(), -256, 40000)}},
+        {"a whole bitmap after a refused one", {Filled(100, 0x42)}, {whole}},
+    };
+    for (const Row& row : rows)
+        ExpectSameAsFresh(row, "plane.xaf.BMP", BmpToTextureWith, BmpToTexture);
+}
+
+} // namespace
