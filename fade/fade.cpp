@@ -10,21 +10,13 @@ constexpr double kUnits = 512; // the client area in Fade's own units: 2 per ban
 void Fade(forms::DrawingSettings& cvsDst, bool Red, bool Green, bool Blue, bool Vertical, bool Horizontal,
     bool LightToDark)
 {
-    const std::optional<bool> autoRedraw = cvsDst.AutoRedraw();
-    const std::optional<int> drawWidth = cvsDst.DrawWidth();
-    const std::optional<int> drawStyle = cvsDst.DrawStyle();
-    const std::optional<int> drawMode = cvsDst.DrawMode();
-    const std::optional<double> scaleWidth = cvsDst.ScaleWidth();
-    const std::optional<double> scaleHeight = cvsDst.ScaleHeight();
-    const std::optional<int> scaleMode = cvsDst.ScaleMode();
-    if (!autoRedraw || !drawWidth || !drawStyle || !drawMode || !scaleWidth || !scaleHeight || !scaleMode)
-        return;
+    const bool autoRedraw = cvsDst.AutoRedraw();
+    const double scaleWidth = cvsDst.ScaleWidth();
+    const double scaleHeight = cvsDst.ScaleHeight();
 
+    // Setting the extents maps the client area to 512 x 512 units, whatever
+    // scale the caller had.
     cvsDst.SetAutoRedraw(true);
-    cvsDst.SetDrawWidth(3);
-    cvsDst.SetDrawStyle(6); // solid, inside the outline
-    cvsDst.SetDrawMode(13); // the pen's colour replaces the pixels
-    cvsDst.SetScaleMode(forms::kScalePixels);
     cvsDst.SetScaleWidth(kUnits);
     cvsDst.SetScaleHeight(kUnits);
 
@@ -33,21 +25,18 @@ void Fade(forms::DrawingSettings& cvsDst, bool Red, bool Green, bool Blue, bool 
         const int level = LightToDark ? 255 - i : i;
         const QRgb colour = qRgb(Red ? level : 0, Green ? level : 0, Blue ? level : 0);
         if (Vertical) {
-            cvsDst.FillBox(0, y, cvsDst.ScaleWidth().value_or(kUnits), y + 2, colour);
+            cvsDst.FillBox(0, y, cvsDst.ScaleWidth(), y + 2, colour);
             y += 2;
         }
         if (Horizontal) {
-            cvsDst.FillBox(x, 0, x + 2, cvsDst.ScaleHeight().value_or(kUnits), colour);
+            cvsDst.FillBox(x, 0, x + 2, cvsDst.ScaleHeight(), colour);
             x += 2;
         }
     }
 
-    // The extents go back last: they restore the caller's coordinates numerically.
-    cvsDst.SetAutoRedraw(*autoRedraw);
-    cvsDst.SetDrawWidth(*drawWidth);
-    cvsDst.SetDrawStyle(*drawStyle);
-    cvsDst.SetDrawMode(*drawMode);
-    cvsDst.SetScaleMode(*scaleMode);
-    cvsDst.SetScaleWidth(*scaleWidth);
-    cvsDst.SetScaleHeight(*scaleHeight);
+    // The caller's extents come back as a user scale of the same size: its
+    // coordinates mean what they meant before.
+    cvsDst.SetAutoRedraw(autoRedraw);
+    cvsDst.SetScaleWidth(scaleWidth);
+    cvsDst.SetScaleHeight(scaleHeight);
 }

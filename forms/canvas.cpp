@@ -44,8 +44,8 @@ double Canvas::ScaleHeightNow() const
     }
 }
 
-std::optional<double> Canvas::ScaleWidth() const { return ScaleWidthNow(); }
-std::optional<double> Canvas::ScaleHeight() const { return ScaleHeightNow(); }
+double Canvas::ScaleWidth() const { return ScaleWidthNow(); }
+double Canvas::ScaleHeight() const { return ScaleHeightNow(); }
 
 // Setting an extent maps the client area to that many units: a user scale.
 bool Canvas::SetScaleWidth(double units)

@@ -12,7 +12,6 @@
 
 #include <QImage>
 #include <QRgb>
-#include <optional>
 
 class QPainter;
 class QWidget;
@@ -21,26 +20,21 @@ namespace forms {
 
 enum ScaleModes { kScaleUser = 0, kScaleTwips = 1, kScalePixels = 3 };
 
-// The drawing settings of a surface, as drawing code sees them. A surface may
-// lack any of them: a getter then gives nothing and a setter false.
+// The drawing settings of a surface, as drawing code sees them. A setter
+// gives false when it refuses the value and keeps the old one.
 class DrawingSettings {
 public:
     virtual ~DrawingSettings() = default;
-    virtual std::optional<bool> AutoRedraw() const = 0;
+    // True: drawing goes to the persistent image only, which repaints the
+    // surface; false: each box also asks for a repaint at once.
+    virtual bool AutoRedraw() const = 0;
     virtual bool SetAutoRedraw(bool on) = 0;
-    virtual std::optional<int> DrawWidth() const = 0;
-    virtual bool SetDrawWidth(int pixels) = 0;
-    virtual std::optional<int> DrawStyle() const = 0;
-    virtual bool SetDrawStyle(int style) = 0;
-    virtual std::optional<int> DrawMode() const = 0;
-    virtual bool SetDrawMode(int mode) = 0;
-    virtual std::optional<int> ScaleMode() const = 0;
-    virtual bool SetScaleMode(int mode) = 0;
-    virtual std::optional<double> ScaleWidth() const = 0;
+    virtual double ScaleWidth() const = 0;
     virtual bool SetScaleWidth(double units) = 0;
-    virtual std::optional<double> ScaleHeight() const = 0;
+    virtual double ScaleHeight() const = 0;
     virtual bool SetScaleHeight(double units) = 0;
-    // A box between two corners, filled with `colour` (0xRRGGBB).
+    // A box between two corners, filled with `colour` (0xRRGGBB): its pixels
+    // are replaced, not blended.
     virtual bool FillBox(double x1, double y1, double x2, double y2, QRgb colour) = 0;
 };
 
@@ -48,24 +42,22 @@ class Canvas : public DrawingSettings {
 public:
     explicit Canvas(QWidget* owner);
 
-    std::optional<bool> AutoRedraw() const override { return m_autoRedraw; }
+    bool AutoRedraw() const override { return m_autoRedraw; }
     bool SetAutoRedraw(bool on) override { m_autoRedraw = on; return true; }
-    std::optional<int> DrawWidth() const override { return m_drawWidth; }
-    bool SetDrawWidth(int pixels) override { m_drawWidth = pixels; return pixels > 0; }
-    std::optional<int> DrawStyle() const override { return m_drawStyle; }
-    bool SetDrawStyle(int style) override { m_drawStyle = style; return true; }
-    std::optional<int> DrawMode() const override { return m_drawMode; }
-    bool SetDrawMode(int mode) override { m_drawMode = mode; return true; }
-    std::optional<int> ScaleMode() const override { return m_scaleMode; }
-    bool SetScaleMode(int mode) override;
-    std::optional<double> ScaleWidth() const override;
-    std::optional<double> ScaleHeight() const override;
+    int ScaleMode() const { return m_scaleMode; }
+    bool SetScaleMode(int mode);
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
     bool SetScaleWidth(double units) override;
     bool SetScaleHeight(double units) override;
     bool FillBox(double x1, double y1, double x2, double y2, QRgb colour) override;
 
-    // The persistent image, kept as large as the client area.
+    // The persistent image, grown to the client area's size on each call:
+    // after the owner has grown, a call replaces the image, and earlier
+    // references, pointers into it and contexts from hDC() are stale.
     QImage& Image();
+    // The image's pixels; valid until the next Image(), hDC() or FillBox()
+    // once the owner has grown.
     platform::DeviceContext hDC();
     void Paint(QPainter& painter);
 
@@ -76,9 +68,6 @@ private:
     QWidget* m_owner;
     QImage m_image;
     bool m_autoRedraw = false;
-    int m_drawWidth = 1;
-    int m_drawStyle = 0;
-    int m_drawMode = 13;
     int m_scaleMode = kScaleTwips;
     double m_userWidth = 0;  // meaningful in the user scale only
     double m_userHeight = 0;

@@ -35,69 +35,32 @@ QString FirstMismatch(const QImage& image, QSize client, Expected expected)
 }
 
 struct Settings {
-    std::optional<bool> autoRedraw;
-    std::optional<int> drawWidth, drawStyle, drawMode, scaleMode;
-    std::optional<double> scaleWidth, scaleHeight;
+    bool autoRedraw;
+    double scaleWidth, scaleHeight;
 
-    static Settings Of(const forms::DrawingSettings& s)
-    {
-        return {s.AutoRedraw(), s.DrawWidth(), s.DrawStyle(), s.DrawMode(), s.ScaleMode(), s.ScaleWidth(), s.ScaleHeight()};
-    }
+    static Settings Of(const forms::DrawingSettings& s) { return {s.AutoRedraw(), s.ScaleWidth(), s.ScaleHeight()}; }
 };
 
-// A surface that only keeps its settings and counts what is done to it. Any
-// one setting can be missing.
+// A surface that only keeps its settings and records those in force at each box.
 class RecordingSurface : public forms::DrawingSettings {
 public:
-    enum Setting { None, AutoRedrawSetting, DrawWidthSetting, DrawStyleSetting, DrawModeSetting, ScaleModeSetting,
-        ScaleWidthSetting, ScaleHeightSetting };
+    Settings values{false, 100.0, 50.0};
+    std::vector<Settings> atEachBox;
 
-    explicit RecordingSurface(Setting missing = None) : m_missing(missing) {}
-
-    Settings values{false, 2, 1, 7, 0, 100.0, 50.0};
-    int setterCalls = 0;
-    std::vector<Settings> atEachBox; // the settings in force at every box drawn
-
-    std::optional<bool> AutoRedraw() const override { return Get(AutoRedrawSetting, values.autoRedraw); }
-    bool SetAutoRedraw(bool on) override { return Set(values.autoRedraw, on); }
-    std::optional<int> DrawWidth() const override { return Get(DrawWidthSetting, values.drawWidth); }
-    bool SetDrawWidth(int pixels) override { return Set(values.drawWidth, pixels); }
-    std::optional<int> DrawStyle() const override { return Get(DrawStyleSetting, values.drawStyle); }
-    bool SetDrawStyle(int style) override { return Set(values.drawStyle, style); }
-    std::optional<int> DrawMode() const override { return Get(DrawModeSetting, values.drawMode); }
-    bool SetDrawMode(int mode) override { return Set(values.drawMode, mode); }
-    std::optional<int> ScaleMode() const override { return Get(ScaleModeSetting, values.scaleMode); }
-    bool SetScaleMode(int mode) override { return Set(values.scaleMode, mode); }
-    std::optional<double> ScaleWidth() const override { return Get(ScaleWidthSetting, values.scaleWidth); }
-    bool SetScaleWidth(double units) override { return Set(values.scaleWidth, units); }
-    std::optional<double> ScaleHeight() const override { return Get(ScaleHeightSetting, values.scaleHeight); }
-    bool SetScaleHeight(double units) override { return Set(values.scaleHeight, units); }
+    bool AutoRedraw() const override { return values.autoRedraw; }
+    bool SetAutoRedraw(bool on) override { values.autoRedraw = on; return true; }
+    double ScaleWidth() const override { return values.scaleWidth; }
+    bool SetScaleWidth(double units) override { values.scaleWidth = units; return true; }
+    double ScaleHeight() const override { return values.scaleHeight; }
+    bool SetScaleHeight(double units) override { values.scaleHeight = units; return true; }
     bool FillBox(double, double, double, double, QRgb) override
     {
         atEachBox.push_back(values);
         return true;
     }
-
-private:
-    template<typename T>
-    std::optional<T> Get(Setting which, std::optional<T> value) const
-    {
-        return which == m_missing ? std::nullopt : value;
-    }
-    template<typename T, typename V>
-    bool Set(std::optional<T>& slot, V value)
-    {
-        ++setterCalls;
-        slot = value;
-        return true;
-    }
-
-    Setting m_missing;
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(RecordingSurface::Setting)
 
 class FadeTest : public QObject {
     Q_OBJECT
@@ -197,9 +160,6 @@ private slots:
         box.resize(200, 256);
         forms::Canvas& canvas = box.canvas();
         canvas.SetAutoRedraw(false);
-        canvas.SetDrawWidth(4);
-        canvas.SetDrawStyle(2);
-        canvas.SetDrawMode(7);
         canvas.SetScaleMode(scaleMode);
         if (scaleMode == forms::kScaleUser) {
             canvas.SetScaleWidth(10);
@@ -212,12 +172,9 @@ private slots:
 
         const Settings after = Settings::Of(canvas);
         QCOMPARE(after.autoRedraw, before.autoRedraw);
-        QCOMPARE(after.drawWidth, before.drawWidth);
-        QCOMPARE(after.drawStyle, before.drawStyle);
-        QCOMPARE(after.drawMode, before.drawMode);
+        // A twips or pixel scale comes back as a user scale of the same size:
+        // the caller's coordinates mean the same.
         QCOMPARE(after.scaleWidth, before.scaleWidth);
-        // The extents go back last, so a twips or pixel scale comes back as a
-        // user scale of the same size: the caller's coordinates mean the same.
         QCOMPARE(after.scaleHeight, before.scaleHeight);
 
         const bool drawn = vertical || horizontal;
@@ -225,8 +182,8 @@ private slots:
         QCOMPARE(canvas.Image().pixel(199, 255), drawn ? qRgb(0, 0, 0) : kUntouched);
     }
 
-    // Every setting is written back as it was, ScaleMode included, and the
-    // bands are drawn with the pen replacing the pixels into the persistent image.
+    // Every box goes into the persistent image, on a 512 x 512 unit client
+    // area; every setting is written back as it was.
     void everySettingIsPutBack_data()
     {
         QTest::addColumn<bool>("vertical");
@@ -249,37 +206,14 @@ private slots:
 
         QCOMPARE(surface.atEachBox.size(), std::size_t(boxes));
         for (const Settings& during : surface.atEachBox) {
-            QCOMPARE(during.autoRedraw, std::optional<bool>(true));
-            QCOMPARE(during.drawMode, std::optional<int>(13));
+            QVERIFY(during.autoRedraw);
+            QCOMPARE(during.scaleWidth, 512.0);
+            QCOMPARE(during.scaleHeight, 512.0);
         }
         const Settings& after = surface.values;
         QCOMPARE(after.autoRedraw, before.autoRedraw);
-        QCOMPARE(after.drawWidth, before.drawWidth);
-        QCOMPARE(after.drawStyle, before.drawStyle);
-        QCOMPARE(after.drawMode, before.drawMode);
-        QCOMPARE(after.scaleMode, before.scaleMode);
         QCOMPARE(after.scaleWidth, before.scaleWidth);
         QCOMPARE(after.scaleHeight, before.scaleHeight);
-    }
-
-    void surfaceLackingASettingIsLeftAlone_data()
-    {
-        QTest::addColumn<RecordingSurface::Setting>("missing");
-        QTest::newRow("AutoRedraw") << RecordingSurface::AutoRedrawSetting;
-        QTest::newRow("DrawWidth") << RecordingSurface::DrawWidthSetting;
-        QTest::newRow("DrawStyle") << RecordingSurface::DrawStyleSetting;
-        QTest::newRow("DrawMode") << RecordingSurface::DrawModeSetting;
-        QTest::newRow("ScaleMode") << RecordingSurface::ScaleModeSetting;
-        QTest::newRow("ScaleWidth") << RecordingSurface::ScaleWidthSetting;
-        QTest::newRow("ScaleHeight") << RecordingSurface::ScaleHeightSetting;
-    }
-    void surfaceLackingASettingIsLeftAlone()
-    {
-        QFETCH(RecordingSurface::Setting, missing);
-        RecordingSurface surface(missing);
-        Fade(surface, false, false, true, true, true, true);
-        QCOMPARE(surface.setterCalls, 0);
-        QVERIFY(surface.atEachBox.empty());
     }
 };
 
