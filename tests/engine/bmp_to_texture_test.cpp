@@ -76,7 +76,7 @@ TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
         EXPECT_EQ(host.events, (Events{"written C:\\Tex\\plane.xaf", "refresh textures"}));
         EXPECT_TRUE(host.QuickViewDrawn());
     } else {
-        EXPECT_EQ(host.events, Events{"message " + std::string(row.refusal)});
+        ASSERT_EQ(host.events, Events{"message " + std::string(row.refusal)});
         EXPECT_EQ(host.details[0].file, "C:\\Bmp\\plane.xaf.BMP");
         EXPECT_FALSE(host.details[0].explanation.empty());
         EXPECT_FALSE(folder.Exists("Tex/plane.xaf"));
@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
         "Error! Wrong BMP type file! (P12)"},
     Acceptance{"none of the three 256", {.width = 512, .height = 128, .coloursUsed = 0},
         "Error! Wrong BMP type file! (P14)"},
-    Acceptance{"257 x 255 with 255 colours", {.width = 257, .height = 255, .coloursUsed = 255},
+    Acceptance{"each of the three 257", {.width = 257, .height = 257, .coloursUsed = 257},
+        "Error! Wrong BMP type file! (P14)"},
+    Acceptance{"each of the three 255", {.width = 255, .height = 255, .coloursUsed = 255},
         "Error! Wrong BMP type file! (P14)"},
     Acceptance{"top-down 256 high is not 256", {.width = 512, .height = -256, .coloursUsed = 0},
         "Error! Wrong BMP type file! (P14)"}),
