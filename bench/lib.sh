@@ -19,7 +19,7 @@ export LC_ALL=C # decimal points in $EPOCHREALTIME and printf
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO=$(cd "$BENCH_DIR/.." && pwd)
-PY=${PY:-/usr/bin/python3} # Debian's, with PIL; tests/e2e/lib.sh sets it too
+: "${PY:=/usr/bin/python3}" # Debian's, with PIL; tests/e2e/lib.sh sets it too
 QUICK=${QUICK:-0}
 ROUNDS=${ROUNDS:-$([[ $QUICK == 1 ]] && echo 3 || echo 9)}
 LOAD_LIMIT=${LOAD_LIMIT:-1.5}

@@ -154,7 +154,8 @@ class Report:
 
     def header(self):
         started = [r["load"] for r in self.begin.values()]
-        duration = sum(r.get("seconds", 0) for r in self.end.values())
+        run = next((r for r in self.records if r["type"] == "run"), None)
+        duration = run["seconds"] if run else sum(r.get("seconds", 0) for r in self.end.values())
         quick = any(r.get("quick") for r in self.begin.values())
         self.say("# Quillmarsh benchmarks", "",
                  HOW_TO_RUN.format(duration=duration, quick=", QUICK mode: not for committing" if quick else ""), "")
@@ -164,7 +165,10 @@ class Report:
                      " and say more about the machine than the code.", "")
 
     def summary(self):
-        self.say("## Targets", "", "![every round's ratio against its limit](plots/targets.png)", "",
+        self.say("## Targets", "",
+                 "Each limit is on a ratio of times, the first program's over the second's, so a speed of at"
+                 " least 0.9 x another's is a time of at most 1 / 0.9 = 1.11 x its time.", "",
+                 "![every round's ratio against its limit](plots/targets.png)", "",
                  "| target | measured | limit | result |", "| --- | --- | ---: | --- |")
         for v in self.verdicts:
             mark = " (noisy)" if v["noisy"] else ""

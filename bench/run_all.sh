@@ -32,6 +32,7 @@ for bench in convert remap window engine startup; do
     echo "run_all: $bench" >&2
     "$here/${bench}_bench.sh" "$bin" "$data/$bench.jsonl"
 done
+echo "{\"type\": \"run\", \"seconds\": $((SECONDS - started))}" >"$data/run.jsonl"
 # Only a complete run replaces the data a report was made from.
 mkdir -p "$out/data"
 rm -f "$out"/data/*.jsonl
