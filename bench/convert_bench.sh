@@ -8,6 +8,7 @@
 #
 #   [QUICK=1] [ROUNDS=N] bench/convert_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+# shellcheck source=bench/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require strace=strace python3:PIL=python3-pil
 
@@ -74,7 +75,9 @@ done
 
 # check reads what to-texture reads and writes nothing.
 run_check() { run_checked "$convert" check --palette "$WORK/pal.bin" "${bitmaps[@]}"; }
-direction=to-texture fresh=yes
+direction=to-texture
+# shellcheck disable=SC2034 # read by prepare_converter
+fresh=yes
 log "check against to-texture"
 time_rounds "check vs to-texture" check converter
 

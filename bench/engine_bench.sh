@@ -4,6 +4,7 @@
 #
 #   [QUICK=1] bench/engine_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+# shellcheck source=bench/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 bench_begin engine "$@"

@@ -25,7 +25,7 @@ ROUNDS=${ROUNDS:-$([[ $QUICK == 1 ]] && echo 3 || echo 9)}
 LOAD_LIMIT=${LOAD_LIMIT:-1.5}
 LOAD_WAIT=${LOAD_WAIT:-$([[ $QUICK == 1 ]] && echo 0 || echo 180)}
 
-# shellcheck source=../scripts/require.sh
+# shellcheck source=scripts/require.sh
 source "$REPO/scripts/require.sh"
 
 BENCH_NAME='' BENCH_DATA='' BENCH_STARTED='' BIN='' WORK=''
@@ -40,6 +40,7 @@ die() {
 # then waits for the load to fall and records it.
 bench_begin() { # name [bin_folder] [data_file]
     BENCH_NAME=$1
+    # shellcheck disable=SC2034 # the scripts use it
     BIN=$(cd "${2:-$REPO/build/bin}" && pwd) || die "no folder ${2:-$REPO/build/bin}"
     BENCH_DATA=${3:-/dev/stdout}
     WORK=$(mktemp -d "/dev/shm/quillmarsh-$BENCH_NAME.XXXXXX")

@@ -7,6 +7,7 @@
 #
 #   [QUICK=1] [ROUNDS=N] bench/remap_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+# shellcheck source=bench/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 bench_begin remap "$@"

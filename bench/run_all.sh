@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
-# shellcheck source=../scripts/require.sh
+# shellcheck source=scripts/require.sh
 source "$repo/scripts/require.sh"
 require strace=strace Xvfb=xvfb xdotool=xdotool python3:matplotlib=python3-matplotlib
 

@@ -9,7 +9,9 @@
 #
 #   [QUICK=1] [ROUNDS=N] bench/startup_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
+# shellcheck source=bench/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require Xvfb=xvfb xdotool=xdotool
 

@@ -10,6 +10,7 @@
 #
 #   [QUICK=1] [ROUNDS=N] [COUNTS="1000 20000"] bench/window_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
+# shellcheck source=bench/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 bench_begin window "$@"
