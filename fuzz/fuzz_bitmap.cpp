@@ -1,15 +1,20 @@
 // Feeds arbitrary bytes, in memory, to the judgement of a bitmap and to the
-// explanation of a file in every role. Whatever the input, every call must
-// return; the explanation must reach the conversion's verdict, and an accepted
-// bitmap's texture must be the 65,536 bytes found at offset 1,078 (zeros past
-// the end of the input), rows reversed for a top-down 256-wide 8-bit bitmap.
+// explanation of a file in every role, both as a whole file and as the start
+// of a file of the size the role expects. Whatever the input, every call must
+// return; the explanation must reach the conversion's verdict, a bitmap it
+// calls intact must be accepted, and an accepted bitmap's texture must be the
+// 65,536 bytes found at offset 1,078 (zeros past the end of the input), rows
+// reversed for a top-down 256-wide 8-bit bitmap. Short inputs are enough (the
+// headers and colour table take 1,078 bytes) and keep the fuzzer fast.
 
 #include "engine/bmp_to_texture.h"
 #include "engine/explain.h"
 #include "engine/formats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -27,10 +32,16 @@ std::uint32_t Field(const std::uint8_t* data, std::size_t size, std::size_t offs
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const std::uint8_t> bytes(data, size);
-    for (const FileRole role : {FileRole::Texture, FileRole::Palette})
-        (void)ExplainBytes(role, bytes, size).Text();
+    (void)ExplainBytes(FileRole::Texture, bytes, size).Text();
+    (void)ExplainBytes(FileRole::Texture, bytes, kTextureBytes).Text();
+    (void)ExplainBytes(FileRole::Palette, bytes, size).Text();
+    (void)ExplainBytes(FileRole::Palette, bytes, kPaletteBytes).Text();
     const Explanation explained = ExplainBytes(FileRole::Bitmap, bytes, size);
     (void)explained.Text();
+    const Explanation whole = ExplainBytes(FileRole::Bitmap, bytes, BitmapFileBytes(StandardTextureHeader()));
+    (void)whole.Text();
+    if (whole.refusal != explained.refusal || (whole.intact && !whole.refusal.empty()))
+        std::abort();
 
     // Kept from one input to the next, as a batch keeps it: nothing of an
     // earlier input may show through.
@@ -52,12 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> texture = buffers.Pixels();
     if (texture.size() != kTextureBytes)
         std::abort();
-    for (std::size_t i = 0; i < kTextureBytes; ++i) {
-        const std::size_t row = i / 256;
+    // Row by row: the fuzzer's speed is the number of inputs it can try.
+    static constexpr std::array<std::uint8_t, 256> kZeros{};
+    for (std::size_t row = 0; row < 256; ++row) {
         const std::size_t storedRow = row < turned ? turned - 1 - row : row;
-        const std::size_t from = 1078 + storedRow * 256 + i % 256;
-        const std::uint8_t expected = from < size ? data[from] : 0;
-        if (texture[i] != expected)
+        const std::size_t from = 1078 + storedRow * 256;
+        const std::size_t present = from < size ? std::min<std::size_t>(256, size - from) : 0;
+        const std::uint8_t* got = texture.data() + row * 256;
+        if (std::memcmp(got, data + from, present) != 0 || std::memcmp(got + present, kZeros.data(), 256 - present) != 0)
             std::abort();
     }
     return 0;

@@ -35,10 +35,13 @@ trap 'rm -rf "$corpus"' EXIT
 mkdir -p "$corpus/seeds"
 build/bin/quillmarsh-convert to-bmp --out "$corpus/seeds" samples/*.xaf >/dev/null
 # Both grow one corpus: the fast run's finds seed the run through real files.
-for run in "quillmarsh_fuzz_bitmap $fuzz_seconds" "quillmarsh_fuzz_bitmap_file $file_fuzz_seconds"; do
-    read -r target seconds <<<"$run"
-    if ! build-fuzz/bin/"$target" -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
-            "$corpus/seeds" >"$corpus/$target.log" 2>&1; then
+# The in-memory target needs no more than a bitmap's headers and first rows.
+# A small quarantine: on a virtual machine, page faults on ever-fresh memory,
+# not the code, cost most of each input.
+for run in "quillmarsh_fuzz_bitmap $fuzz_seconds 4096" "quillmarsh_fuzz_bitmap_file $file_fuzz_seconds 70000"; do
+    read -r target seconds max_len <<<"$run"
+    if ! ASAN_OPTIONS=quarantine_size_mb=16 build-fuzz/bin/"$target" -max_total_time="$seconds" -max_len="$max_len" \
+            -print_final_stats=1 "$corpus/seeds" >"$corpus/$target.log" 2>&1; then
         tail -n 60 "$corpus/$target.log"
         exit 1
     fi
