@@ -48,6 +48,10 @@ public:
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;
+    // The surface's pixels, to draw into at once. A window's surface grows
+    // with the window and then moves its pixels: the context holds until
+    // the window's size changes (at the earliest when control goes back to
+    // the event loop). Ask again for each drawing; never keep one.
     virtual platform::DeviceContext hDC() = 0;
 };
 
@@ -82,8 +86,17 @@ enum class CheckValue { Unchecked = 0, Checked = 1, Grayed = 2 };
 
 enum class FileListId { Textures, Bitmaps };
 
+// Flags of a file dialog request, with the values of the Windows common dialog.
+namespace dialog_flags {
+inline constexpr int kOverwritePrompt = 0x2; // a save asks before it replaces a file
+inline constexpr int kHideReadOnly = 0x4;    // no "open as read-only" box
+inline constexpr int kPathMustExist = 0x800; // a name in a folder that does not exist is refused
+inline constexpr int kFileMustExist = 0x1000; // only an existing file may be chosen
+inline constexpr int kShareAware = 0x4000;   // a file another program holds open may be chosen
+} // namespace dialog_flags
+
 struct SaveDialogRequest {
-    int flags = 0;
+    int flags = 0; // dialog_flags
     std::string filter;        // "Description|pattern|Description|pattern"
     int filterIndex = 1;       // 1-based
     std::string title;

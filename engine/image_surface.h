@@ -13,6 +13,7 @@ public:
     // width x height pixels, all 0xFFFFFFFF; twipsPerPixel measures it in twips.
     ImageSurface(int width, int height, double twipsPerPixelX = 15, double twipsPerPixelY = 15);
 
+    // The size never changes: the context holds as long as the surface.
     platform::DeviceContext hDC() override;
     void SetAutoRedraw(bool on) override { m_autoRedraw = on; }
     void Refresh() override { ++m_refreshes; }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Flags of the custom-name save dialog: overwrite prompt (2), hide read-only (4),
-// path must exist (2048).
-inline constexpr int kSaveDialogFlags = 2054;
+// Flags of the custom-name save dialog: 2054.
+inline constexpr int kSaveDialogFlags
+    = dialog_flags::kOverwritePrompt | dialog_flags::kHideReadOnly | dialog_flags::kPathMustExist;
 inline constexpr std::string_view kSaveDialogTitle = "Save Texture under the custom name";
 
 // The output path for `sourcePath` in `folder`. With default names ticked (or

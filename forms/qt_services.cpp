@@ -7,9 +7,12 @@
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+
+#include <optional>
 
 namespace forms {
 namespace {
@@ -26,6 +29,31 @@ void SetUp(QFileDialog& dialog, const QStringList& filters, int filterIndex)
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         dialog.selectNameFilter(filters[filterIndex - 1]);
+}
+
+// The request's flags as a Qt dialog has them. Qt's dialogs have no
+// read-only box to hide and never refuse a file another program holds open;
+// a missing folder is refused by RunDialog.
+void ApplyFlags(QFileDialog& dialog, int flags)
+{
+    dialog.setFileMode(flags & dialog_flags::kFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags & dialog_flags::kOverwritePrompt));
+}
+
+// The file chosen, or nothing when the dialog was cancelled. With
+// kPathMustExist a name in a folder that does not exist is refused with a
+// warning, and the dialog asks again.
+std::optional<QString> RunDialog(QFileDialog& dialog, int flags)
+{
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (!(flags & dialog_flags::kPathMustExist) || QFileInfo(chosen).dir().exists())
+            return chosen;
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+            QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.").arg(chosen));
+    }
 }
 
 // While on, lists only the files one may run, and the folders that lead to
@@ -120,15 +148,15 @@ std::optional<std::string> QtServices::SaveFileDialog(const SaveDialogRequest& r
     const platform::DriveTable& drives = platform::Drives();
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    ApplyFlags(dialog, request.flags);
     SetUp(dialog, QtNameFilters(request.filter), request.filterIndex);
     if (const auto folder = drives.ToNative(request.initialFolder))
         dialog.setDirectory(QString::fromStdString(*folder));
     dialog.selectFile(Text(request.proposedName));
-    // The dialog asks before replacing a file (overwrite prompt) and insists on an existing folder.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = RunDialog(dialog, request.flags);
+    if (!chosen)
         return std::nullopt;
-    return drives.FromNative(dialog.selectedFiles().constFirst().toStdString());
+    return drives.FromNative(chosen->toStdString());
 }
 
 bool QtServices::AskYesNo(std::string_view text, std::string_view title)
@@ -141,7 +169,7 @@ std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& r
 {
     QFileDialog dialog(m_parent, Text(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    ApplyFlags(dialog, request.flags);
     QStringList filters = QtNameFilters(request.filter);
     const qsizetype programs = request.programsFilter - 1;
     const bool listPrograms = programs >= 0 && programs < filters.size();
@@ -152,9 +180,10 @@ std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& r
         ListProgramsUnder(dialog, filters[programs]);
     if (!m_lastOpened.isEmpty())
         dialog.selectFile(m_lastOpened);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = RunDialog(dialog, request.flags);
+    if (!chosen)
         return std::nullopt;
-    m_lastOpened = dialog.selectedFiles().constFirst();
+    m_lastOpened = *chosen;
     return platform::Drives().FromNative(m_lastOpened.toStdString());
 }
 

@@ -20,7 +20,7 @@ class Form;
 enum class MessageIcon { Exclamation, Information, Critical, Question };
 
 struct OpenDialogRequest {
-    int flags = 0;
+    int flags = 0; // dialog_flags
     std::string filter;  // "Description|pattern|Description|pattern"
     int filterIndex = 1; // 1-based
     std::string title;

@@ -4,8 +4,12 @@
 #include "forms/screen.h"
 #include "tests/temp_folder.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -31,6 +35,101 @@ private slots:
         QCOMPARE(forms::QtNameFilters("Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*"),
             QStringList({QStringLiteral("Bitmaps (*.BMP) (*.[bB][mM][pP])"), QStringLiteral("All Files (*.*) (*)")}));
         QCOMPARE(forms::QtNameFilters("Textures (*.*af)|*.*af"), QStringList{QStringLiteral("Textures (*.*af) (*.*[aA][fF])")});
+    }
+
+    // The real dialogs take the request's flags: the overwrite prompt, and
+    // whether only an existing file may be chosen.
+    void fileDialogsFollowTheirFlags_data()
+    {
+        using namespace dialog_flags;
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("existingOnly");
+        QTest::addColumn<bool>("asksBeforeReplacing");
+        QTest::newRow("save 2054") << true << 2054 << false << true;
+        QTest::newRow("save, no overwrite prompt") << true << (kHideReadOnly | kPathMustExist) << false << false;
+        QTest::newRow("open 0x5804") << false << 0x5804 << true << false;
+        QTest::newRow("open, any name") << false << (kHideReadOnly | kPathMustExist) << false << false;
+    }
+    void fileDialogsFollowTheirFlags()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, flags);
+        QFETCH(bool, existingOnly);
+        QFETCH(bool, asksBeforeReplacing);
+        TempFolder folder;
+        forms::QtServices services;
+        std::optional<QFileDialog::FileMode> mode;
+        bool confirms = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                mode = dialog->fileMode();
+                confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+                dialog->reject();
+            }
+        });
+        const std::optional<std::string> chosen = save
+            ? services.SaveFileDialog(SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "x", "C:\\"})
+            : services.OpenFileDialog(forms::OpenDialogRequest{flags, "All Files (*.*)|*.*", 1, "Open", 0});
+
+        QVERIFY(!chosen);
+        QVERIFY2(mode, "the dialog showed");
+        QCOMPARE(*mode == QFileDialog::ExistingFile, existingOnly);
+        if (save)
+            QCOMPARE(confirms, asksBeforeReplacing);
+    }
+
+    // A name in a folder that does not exist: refused with a warning and asked
+    // again when the path must exist, else given back.
+    void aMissingFolderIsRefusedWhenThePathMustExist_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("path must exist") << int(dialog_flags::kPathMustExist) << 1;
+        QTest::newRow("any path") << 0 << 0;
+    }
+    void aMissingFolderIsRefusedWhenThePathMustExist()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, warnings);
+        TempFolder folder;
+        forms::QtServices services;
+        const QString missing = QString::fromStdString(folder.Native("missing/x.bmp"));
+        int dialogs = 0;
+        QStringList warned;
+        // Types the name into the first dialog, dismisses any warning, cancels a second dialog.
+        bool dialogDue = true;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                warned << box->text();
+                box->accept();
+                dialogDue = true;
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible() && dialogDue) {
+                dialogDue = false;
+                if (++dialogs > 1) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(missing);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept reads the name typed
+            }
+        });
+        driver.start(10);
+
+        const std::optional<std::string> chosen
+            = services.SaveFileDialog(SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "", "C:\\"});
+        driver.stop();
+
+        QCOMPARE(warned.size(), warnings);
+        QCOMPARE(dialogs, 1 + warnings);
+        if (warnings) {
+            QVERIFY(!chosen);
+            QVERIFY2(warned[0].startsWith(missing), qPrintable(warned[0]));
+        } else {
+            QCOMPARE(chosen, std::optional<std::string>("C:\\missing\\x.bmp"));
+        }
     }
 
     void sizeChangesRunTheResizeHandlerAtOnce()
