@@ -6,27 +6,30 @@
 #include "forms/shared_values.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/path_elements.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
+#include <filesystem>
+
 namespace {
 
-constexpr int kCopy = 1;
-constexpr int kDelete = 2;
-constexpr int kOpen = 3;
-constexpr int kSetup = 5;
+constexpr int kCopy = 0;
+constexpr int kDelete = 1;
+constexpr int kOpen = 2;
+constexpr int kSeparator = 3;
+constexpr int kSetup = 4;
 
 // The native form, keeping a trailing separator: the editor gets "/x/y/" for a folder.
 std::string NativeOf(const std::string& programPath)
 {
-    std::string native = platform::Drives().ToNative(programPath).value_or(programPath);
-    const bool folder = !programPath.empty() && (programPath.back() == '\\' || programPath.back() == '/');
-    if (folder && native.back() != '/')
-        native += '/';
-    return native;
+    const std::string native = platform::Drives().ToNative(programPath).value_or(programPath);
+    const bool folder = !programPath.empty() && platform::IsPathSeparator(programPath.back());
+    // Appending an empty element adds the system's separator unless one ends the path.
+    return folder ? (std::filesystem::path(native) / "").string() : native;
 }
 
 // The warning for an editor that could not be started, naming it as the user chose it.
@@ -56,15 +59,15 @@ frmBar::frmBar(const MenuPanes& panes, forms::Services& services)
     , m_services(services)
 {
     mnuBar = AddControl(new QMenu(QStringLiteral("File"), this), "mnuBar");
-    const char* captions[] = {nullptr, "&Copy BMP To Clipboard", "&Delete Selected File",
-        "&Open BMP with external tool", "-", "&Setup external tool"};
-    for (int index = 1; index < static_cast<int>(mnuFile.size()); ++index) {
+    const char* captions[] = {"&Copy BMP To Clipboard", "&Delete Selected File", "&Open BMP with external tool", "-",
+        "&Setup external tool"};
+    for (int index = 0; index < static_cast<int>(mnuFile.size()); ++index) {
         const QString caption = QString::fromLatin1(captions[index]);
         QAction* item = caption == QLatin1String("-") ? mnuBar->addSeparator() : mnuBar->addAction(caption);
         mnuFile[index] = AddControl(item, "mnuFile");
         connect(item, &QAction::triggered, this, [this, index] { OnMenuItem(index); });
     }
-    mnuFile[4]->setEnabled(false);
+    mnuFile[kSeparator]->setEnabled(false);
     m_remapSeparator = mnuBar->addSeparator();
     mnuRemap = mnuBar->addAction(QString::fromLatin1(kRemapCaption));
     connect(mnuRemap, &QAction::triggered, this, &frmBar::ConvertWithRemap);
@@ -180,8 +183,10 @@ void frmBar::Open()
 
 void frmBar::Setup()
 {
-    const std::optional<std::string> chosen = m_services.OpenFileDialog(forms::OpenDialogRequest{
-        0x5804, "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable", 1});
+    using namespace dialog_flags;
+    const std::optional<std::string> chosen = m_services.OpenFileDialog(
+        forms::OpenDialogRequest{kHideReadOnly | kPathMustExist | kFileMustExist | kShareAware, // 0x5804
+            "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable", 1});
     if (chosen && !chosen->empty())
         Shared().ToolPath = *chosen;
 }

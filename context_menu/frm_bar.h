@@ -27,9 +27,10 @@ class frmBar : public forms::Form {
 public:
     frmBar(const MenuPanes& panes, forms::Services& services);
 
-    // The menu, under its design names; mnuFile[1..5], [0] is unused.
+    // The menu, under its design names. mnuFile holds its items in menu order:
+    // Copy, Delete, Open, a separator, Setup.
     QMenu* mnuBar;
-    std::array<QAction*, 6> mnuFile{};
+    std::array<QAction*, 5> mnuFile{};
     // Beside the design's items, offered for the bitmap list only.
     QAction* mnuRemap = nullptr;
 
@@ -38,7 +39,7 @@ public:
     void PopupFromTextures(const QPoint& global);
     void PopupFromBitmaps(const QPoint& global);
 
-    // Runs the command of item `index`; the separator and unknown indices do nothing.
+    // Runs the command of mnuFile[index]; the separator and unknown indices do nothing.
     void OnMenuItem(int index);
 
     // The selected bitmaps to the clipboard in list order: the last one stays.

@@ -1,26 +1,10 @@
 #include "context_menu/spawn.h"
 
 #include "forms/input_block.h"
-#include "platform/drives.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-
-#include <cctype>
-
-std::optional<platform::StartError> RunProgram(const std::string& commandLine)
-{
-    std::vector<std::string> arguments = platform::SplitCommandLine(commandLine);
-    if (!arguments.empty()) {
-        std::string& program = arguments.front();
-        if (program.size() >= 2 && program[1] == ':' && std::isalpha(static_cast<unsigned char>(program[0]))) {
-            if (std::optional<std::string> native = platform::Drives().ToNative(program))
-                program = std::move(*native);
-        }
-    }
-    return RunProgram(arguments);
-}
 
 std::optional<platform::StartError> RunProgram(const std::vector<std::string>& nativeArguments)
 {

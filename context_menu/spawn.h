@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-// A Windows command line: split by the Windows rules; the program is named in
-// the program's path form (or natively), its arguments pass unchanged.
-// Nothing once the program has ended; why not when it could not be started.
-std::optional<platform::StartError> RunProgram(const std::string& commandLine);
-
 // Native arguments, program first, passed exactly as they are: no quoting, so
-// any file name survives. Pass a std::vector: a braced pair of strings would
-// also make a std::string.
+// any file name survives. Nothing once the program has ended; why not when it
+// could not be started.
 std::optional<platform::StartError> RunProgram(const std::vector<std::string>& nativeArguments);

@@ -28,7 +28,7 @@ void MainWindowHost::ShowExplainedError(std::string_view text, const ErrorDetail
 
 CheckValue MainWindowHost::DefaultNamesValue()
 {
-    return static_cast<CheckValue>(m_window.CheckValue());
+    return static_cast<CheckValue>(m_window.Check1Value());
 }
 
 std::optional<std::string> MainWindowHost::ShowSaveDialog(const SaveDialogRequest& request)
@@ -50,7 +50,7 @@ void MainWindowHost::RefreshFileList(FileListId list)
 ReplaceDecision MainWindowHost::BeforeReplacing(const std::string& targetPath)
 {
     // A replaced painting can be got back from the desktop's trash. Where the
-    // file system has none, the file is replaced as before.
+    // file system has none, the new file takes the old one's place outright.
     const std::optional<std::string> native = platform::Drives().ToNative(targetPath);
     if (native && QFile::moveToTrash(QString::fromStdString(*native)))
         return {ReplaceDecision::Action::Replace, "the trash"};

@@ -119,7 +119,6 @@ void MainApp::CreateControls()
 
     Timer1 = AddControl(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    CommonDialog1 = AddControl(new QObject(this), "CommonDialog1");
 
     // A first run leaves both panes on the working folder.
     const std::string start = WorkingFolder();
@@ -139,7 +138,7 @@ void MainApp::CreateControls()
     connect(Timer1, &QTimer::timeout, this, &MainApp::OnTimer1Tick);
 }
 
-int MainApp::CheckValue() const
+int MainApp::Check1Value() const
 {
     switch (Check1->checkState()) {
     case Qt::Unchecked: return 0;
@@ -148,7 +147,7 @@ int MainApp::CheckValue() const
     }
 }
 
-void MainApp::SetCheckValue(int value)
+void MainApp::SetCheck1Value(int value)
 {
     Check1->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
 }
@@ -176,7 +175,7 @@ void MainApp::Load()
     if (platform::FileExists(m_files.settingsFile)) {
         RestoreSettings(ReadSettingsFile(m_files.settingsFile).value_or(""));
     } else {
-        SetCheckValue(1);
+        SetCheck1Value(1);
         shared.ToolPath.clear();
         Timer1->start();
         ShowAbout(true);
@@ -194,7 +193,7 @@ void MainApp::RestoreSettings(const std::string& text)
     Dir2->SetPath(line(2));
     const std::optional<int> check = CheckValueOf(line(3));
     Shared().ToolPath = line(4);
-    SetCheckValue(lines.size() >= 3 ? check.value_or(1) : 1);
+    SetCheck1Value(lines.size() >= 3 ? check.value_or(1) : 1);
     // The drive lists only follow the restored folders; they must not move them.
     const QSignalBlocker quiet1(Drive1), quiet2(Drive2);
     Drive1->SetDrive(Dir1->Path().substr(0, 3));
@@ -225,7 +224,7 @@ void MainApp::OnTimer1Tick()
 
 void MainApp::OnExitClick()
 {
-    const Settings settings{Dir1->Path(), Dir2->Path(), CheckValue(), Shared().ToolPath};
+    const Settings settings{Dir1->Path(), Dir2->Path(), Check1Value(), Shared().ToolPath};
     const std::string& path = m_files.settingsFile;
     if (!WriteSettingsFile(path, SettingsFileText(settings))) {
         m_services.MessageBox("The settings could not be saved to " + path + ". They will be lost when the program ends.",

@@ -5,6 +5,8 @@
 // the settings file, the first run's splash and Exit.
 
 #include "about/about.h"
+#include "context_menu/frm_bar.h"
+#include "engine/file_locations.h"
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/list_boxes.h"
@@ -12,8 +14,6 @@
 #include "forms/services.h"
 #include "main_window/engine_host.h"
 #include "main_window/layout_geometry.h"
-#include "context_menu/frm_bar.h"
-#include "engine/file_locations.h"
 #include "preview/frm_preview.h"
 #include "scaling/window_scaling.h"
 
@@ -35,28 +35,28 @@ public:
     // The load handler: run once, before the window is first shown.
     void Load();
 
-    // The controls, under their design names.
-    forms::FileListBox* File1;
+    // The controls, under their design names. The texture pane:
+    forms::FileListBox* File1;   // the textures ("*.*af") of Dir1's folder
     forms::DirListBox* Dir1;
     forms::DriveListBox* Drive1;
-    QLabel* Label1;
-    forms::FileListBox* File2;
+    QLabel* Label1;              // the texture pane's caption
+    // The bitmap pane:
+    forms::FileListBox* File2;   // the bitmaps ("*.bmp") of Dir2's folder
     forms::DirListBox* Dir2;
     forms::DriveListBox* Drive2;
-    QLabel* Label2;
-    forms::PictureBox* Picture1;
-    QCheckBox* Check1;
+    QLabel* Label2;              // the bitmap pane's caption
+    forms::PictureBox* Picture1; // the quick view of the file last clicked or converted
+    QCheckBox* Check1;           // " Use default file names": unticked asks for each output's name
     forms::CommandButton* btnBMP;
     forms::CommandButton* btnAF;
     forms::CommandButton* btnView;
     forms::CommandButton* btnAbout;
     forms::CommandButton* btnExit;
-    QTimer* Timer1;
-    QObject* CommonDialog1; // the file dialogs themselves come from the services
+    QTimer* Timer1;              // closes the first run's splash after two ticks
 
     // Check1's state: 0 unchecked, 1 checked, 2 greyed.
-    int CheckValue() const;
-    void SetCheckValue(int value);
+    int Check1Value() const;
+    void SetCheck1Value(int value);
 
     // The About window while it is open.
     About* AboutWindow() const { return m_about; }

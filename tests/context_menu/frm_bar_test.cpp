@@ -3,7 +3,9 @@
 #include "forms/qt_services.h"
 #include "forms/shared_values.h"
 #include "tests/forms/fake_services.h"
+#include "tests/forms/select_rows.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -15,7 +17,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -95,13 +96,6 @@ public:
     std::unique_ptr<frmBar> bar;
 };
 
-void Select(forms::FileListBox& list, std::initializer_list<int> rows)
-{
-    list.clearSelection();
-    for (int row : rows)
-        list.item(row)->setSelected(true);
-}
-
 QImage Rgb(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -112,7 +106,16 @@ QImage Clipboard()
     return Rgb(QGuiApplication::clipboard()->image());
 }
 
-constexpr int kMenuItems[] = {1, 2, 3, 5}; // the separator, 4, is no command
+// Runnable by everyone, as an installed program is.
+void MakeRunnable(const std::filesystem::path& native)
+{
+    using std::filesystem::perms;
+    std::filesystem::permissions(native, perms::owner_exec | perms::group_exec | perms::others_exec,
+        std::filesystem::perm_options::add);
+}
+
+constexpr int kSeparator = 3;
+constexpr int kMenuItems[] = {0, 1, 2, 4}; // the separator is no command
 
 } // namespace
 
@@ -131,13 +134,13 @@ private slots:
         BarFixture f;
         QCOMPARE(f.bar->mnuBar->title(), QString("File"));
         // The design's items first; the bitmap list's remap item follows them.
-        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin() + 1, f.bar->mnuFile.end()));
+        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
         const QStringList captions{"&Copy BMP To Clipboard", "&Delete Selected File", "&Open BMP with external tool",
             "", "&Setup external tool"};
-        for (int i = 1; i <= 5; ++i)
-            QCOMPARE(f.bar->mnuFile[i]->text(), captions[i - 1]);
-        QVERIFY(f.bar->mnuFile[4]->isSeparator());
-        QVERIFY(!f.bar->mnuFile[4]->isEnabled());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(f.bar->mnuFile[i]->text(), captions[i]);
+        QVERIFY(f.bar->mnuFile[kSeparator]->isSeparator());
+        QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
         QVERIFY(!f.bar->isVisible());
     }
 
@@ -189,7 +192,7 @@ private slots:
                 seen += expected == '=' && enabled == before ? QChar('=') : QChar(enabled ? '+' : '-');
             }
             QVERIFY2(seen == items, qPrintable(QString("before %1: %2").arg(before).arg(seen)));
-            QVERIFY(!f.bar->mnuFile[4]->isEnabled());
+            QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
             QCOMPARE(int(Shared().MenuSource), menuSource);
             f.bar->mnuBar->close();
         }
@@ -303,7 +306,7 @@ private slots:
         BarFixture f;
         Shared().MenuSource = 2;
         for (const char* name : {"b.bmp", "d.bmp"})
-            QCOMPARE(chmod(f.folder.Native(std::string("my bitmaps/") + name).c_str(), 0444), 0);
+            SetReadOnly(f.folder.Native(std::string("my bitmaps/") + name), true);
         Select(*f.File2, {1, 2, 3});
         bool cGoneAtMessage = false;
         std::vector<std::string> listedAtMessage;
@@ -422,7 +425,7 @@ private slots:
         std::filesystem::create_directory(folder.Native("sub"));
         for (const char* name : {"editor", "notes.txt", "tool.exe"})
             folder.Write(name, {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
-        QCOMPARE(chmod(folder.Native("editor").c_str(), 0755), 0);
+        MakeRunnable(folder.Native("editor"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(folder.native())); // where a first dialog opens
 
@@ -472,13 +475,13 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("1") << 1 << "copied";
-        QTest::newRow("2") << 2 << "asked";
-        QTest::newRow("3") << 3 << "edited";
-        QTest::newRow("4") << 4 << "";
-        QTest::newRow("5") << 5 << "picked";
-        QTest::newRow("0") << 0 << "";
-        QTest::newRow("6") << 6 << "";
+        QTest::newRow("0 Copy") << 0 << "copied";
+        QTest::newRow("1 Delete") << 1 << "asked";
+        QTest::newRow("2 Open") << 2 << "edited";
+        QTest::newRow("3 separator") << 3 << "";
+        QTest::newRow("4 Setup") << 4 << "picked";
+        QTest::newRow("-1") << -1 << "";
+        QTest::newRow("5") << 5 << "";
     }
     void itemsRunTheirCommands()
     {
@@ -491,9 +494,9 @@ private slots:
         Shared().ToolPath = BarFixture::kTool;
         f.services.answerYes = false;
         QGuiApplication::clipboard()->clear();
-        if (index >= 1 && index <= 5)
+        if (index >= 0 && index < 5)
             f.bar->mnuFile[index]->trigger();
-        if (index == 4 || index < 1 || index > 5)
+        if (index == kSeparator || index < 0 || index >= 5)
             f.bar->OnMenuItem(index);
 
         QStringList seen;
@@ -510,21 +513,18 @@ private slots:
 
     void runProgramReturnsAtOnceWhenNothingStarts_data()
     {
-        QTest::addColumn<QString>("commandLine"); // "": the program as a native argument
-        QTest::newRow("missing native program") << "";
-        QTest::newRow("missing program in a command line") << "\"C:\\my tools\\missing.exe\" x";
-        QTest::newRow("unknown drive") << "Q:\\tool.exe x";
-        QTest::newRow("blank command line") << "   ";
+        QTest::addColumn<QString>("program"); // under the scratch folder
+        QTest::newRow("missing program") << "my tools/missing";
+        QTest::newRow("missing folder") << "no such folder/tool";
     }
     void runProgramReturnsAtOnceWhenNothingStarts()
     {
-        QFETCH(QString, commandLine);
+        QFETCH(QString, program);
         BarFixture f;
         bool eventsRan = false;
         QTimer::singleShot(0, [&] { eventsRan = true; });
-        const std::optional<platform::StartError> why = commandLine.isEmpty()
-            ? RunProgram(std::vector<std::string>{f.folder.Native("my tools/missing"), "x"})
-            : RunProgram(commandLine.toStdString());
+        const std::optional<platform::StartError> why
+            = RunProgram(std::vector<std::string>{f.folder.Native(program.toStdString()), "x"});
         QVERIFY2(!eventsRan, "no waiting: events were processed");
         QVERIFY(f.Recorded().empty());
         QVERIFY(why.has_value());
@@ -553,7 +553,7 @@ private slots:
         const std::string script = "#!/no/such/interpreter\n";
         f.folder.Write("my tools/notes", {'x', '\n'});
         f.folder.Write("my tools/script", std::vector<std::uint8_t>(script.begin(), script.end()));
-        QCOMPARE(chmod(f.folder.Native("my tools/script").c_str(), 0755), 0);
+        MakeRunnable(f.folder.Native("my tools/script"));
         f.File2->setCurrentRow(0);
         Shared().ToolPath = tool.toStdString();
         f.window.SetState(forms::WindowState::Maximized);
@@ -606,24 +606,15 @@ private slots:
         QTRY_COMPARE(clicks, 2);
     }
 
-    void runProgramWaitsForTheEnd_data()
-    {
-        QTest::addColumn<bool>("asCommandLine");
-        QTest::newRow("native arguments") << false;
-        QTest::newRow("command line") << true;
-    }
     void runProgramWaitsForTheEnd()
     {
-        QFETCH(bool, asCommandLine);
         BarFixture f;
         qputenv("QUILLMARSH_RECORD_SLEEP_MS", "300");
         bool eventsRan = false;
         QTimer::singleShot(0, [&] { eventsRan = true; });
         const std::string tool = f.folder.Native("my tools/record args");
-        // Only the program is converted; the rest arrive as typed, less the quoting.
-        const std::optional<platform::StartError> why = asCommandLine
-            ? RunProgram(std::string(R"("C:\my tools\record args" "two words" C:\x\y a\"b)"))
-            : RunProgram(std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"});
+        const std::optional<platform::StartError> why
+            = RunProgram(std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"});
         QVERIFY(!why.has_value());
         // The recorder writes only after its sleep: the record proves that RunProgram waited.
         QCOMPARE(f.Recorded(), (std::vector<std::string>{tool, "two words", "C:\\x\\y", "a\"b"}));

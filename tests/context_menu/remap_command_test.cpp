@@ -131,7 +131,7 @@ private slots:
     {
         RemapFixture f;
         QCOMPARE(f.bar->mnuRemap->text(), QString("Convert to AF with colour &remapping"));
-        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin() + 1, f.bar->mnuFile.end()));
+        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
 
         f.bar->PopupFromBitmaps(QPoint(40, 50));
         QVERIFY(f.bar->mnuRemap->isVisible() && f.bar->mnuRemap->isEnabled());

@@ -1,3 +1,4 @@
+#include "tests/forms/select_rows.h"
 #include "tests/main_window/window_fixture.h"
 
 #include <QtTest>
@@ -32,13 +33,6 @@ private:
     QByteArray m_old;
 };
 
-void Select(forms::FileListBox& list, std::initializer_list<int> rows)
-{
-    list.clearSelection();
-    for (int row : rows)
-        list.item(row)->setSelected(true);
-}
-
 } // namespace
 
 class CommandsTest : public QObject {
@@ -49,7 +43,7 @@ private slots:
     {
         WindowFixture f;
         MainApp& w = *f.window;
-        w.SetCheckValue(0); // ask for every name: the dialogs show the order
+        w.SetCheck1Value(0); // ask for every name: the dialogs show the order
         Select(*w.File1, {3, 0, 2});
         f.services.saveAnswers = {"C:\\bmp\\first", "C:\\bmp\\second", "C:\\bmp\\third"};
         w.OnBtnBmpClick();
@@ -101,7 +95,7 @@ private slots:
     {
         WindowFixture f;
         MainApp& w = *f.window;
-        w.SetCheckValue(0);
+        w.SetCheck1Value(0);
         Select(*w.File1, {0, 1, 2});
         f.services.saveAnswers = {"C:\\bmp\\one.bmp", std::nullopt, "C:\\bmp\\three.bmp"};
         w.OnBtnBmpClick();
@@ -237,7 +231,7 @@ private slots:
         MainApp& w = *f.window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.SetCheckValue(0); // a dialog per file: a second batch would ask again
+        w.SetCheck1Value(0); // a dialog per file: a second batch would ask again
         f.services.saveAnswers = {"C:\\bmp\\one.bmp", "C:\\bmp\\two.bmp", "C:\\bmp\\three.bmp"};
         f.services.clockStep = std::chrono::milliseconds(20);
         Select(*w.File1, {0, 1, 2});
@@ -332,7 +326,7 @@ private slots:
 #endif
     }
 
-    // Without a trash on the file system (here: none can be made) a file is replaced as before.
+    // Without a trash on the file system (here: none can be made) the new file takes the old one's place.
     void withoutATrashAFileIsReplaced()
     {
         WindowFixture f;

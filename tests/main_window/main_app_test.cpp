@@ -76,7 +76,7 @@ private slots:
         QPointer<About> about = window->AboutWindow();
         QVERIFY(about);
         QCOMPARE(about->size(), QSize(476, 176));
-        QCOMPARE(window->CheckValue(), 1);
+        QCOMPARE(window->Check1Value(), 1);
         QCOMPARE(Shared().ToolPath, std::string());
         QCOMPARE(Shared().AppFolder, std::string("C:\\"));
         QVERIFY(window->Timer1->isActive());
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(window->Drive1->Drive().substr(0, 2), std::string("d:"));
         QCOMPARE(window->Dir2->Path(), std::string("C:\\bmp"));
         QCOMPARE(window->Drive2->Drive().substr(0, 2), std::string("c:"));
-        QCOMPARE(window->CheckValue(), 0);
+        QCOMPARE(window->Check1Value(), 0);
         QCOMPARE(Shared().ToolPath, std::string("Z:\\usr\\bin\\paint"));
         QVERIFY(!window->btnView->isEnabled()); // D:\ holds no textures
     }
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(int, check);
         WriteSettings("C:\\tex\r\nC:\\bmp\r\n" + line.toStdString() + "\r\n\r\n");
-        QCOMPARE(Start()->CheckValue(), check);
+        QCOMPARE(Start()->Check1Value(), check);
     }
 
     void unusableLinesKeepFirstRunValues()
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(services->modalForms.empty());
         QCOMPARE(window->Dir1->Path(), working);
         QCOMPARE(window->Dir2->Path(), working);
-        QCOMPARE(window->CheckValue(), 1);
+        QCOMPARE(window->Check1Value(), 1);
         QCOMPARE(Shared().ToolPath, std::string());
         QCOMPARE(window->File1->Path(), working);
     }
@@ -216,7 +216,7 @@ private slots:
         WriteSettings("C:\\tex\r\nC:\\bmp\r\n1\r\n\r\n");
         auto window = Start();
         window->show();
-        window->SetCheckValue(0);
+        window->SetCheck1Value(0);
         window->close();
         QCOMPARE(Text(folder->Read("plovrid.ini")), std::string("C:\\tex\r\nC:\\bmp\r\n1\r\n\r\n"));
     }

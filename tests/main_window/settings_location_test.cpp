@@ -60,7 +60,7 @@ private slots:
         auto first = Start();
         QCOMPARE(services->modalForms.size(), std::size_t(1)); // a first run: the splash
         first->Dir1->SetPath("C:\\tex");
-        first->SetCheckValue(0);
+        first->SetCheck1Value(0);
         first->OnExitClick();
         QVERIFY(services->messages.empty());
         QVERIFY(folder->Exists("config/quillmarsh/plovrid.ini")); // the folder was made for it
@@ -69,7 +69,7 @@ private slots:
         auto second = Start();
         QCOMPARE(services->modalForms.size(), std::size_t(1)); // no second splash
         QCOMPARE(second->Dir1->Path(), std::string("C:\\tex"));
-        QCOMPARE(second->CheckValue(), 0);
+        QCOMPARE(second->Check1Value(), 0);
     }
 
     void theUsersPaletteColoursTheQuickView()
