@@ -173,10 +173,6 @@ std::vector<std::string> FileListBox::Names() const
     return names;
 }
 
-} // namespace forms
-
-namespace forms {
-
 std::vector<std::string> FileListBox::SelectedNames() const
 {
     std::vector<std::string> names;

@@ -16,7 +16,8 @@ PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, QSize o
     start.client = client;
     start.outer = outer;
     start.buttonWidth = scaling.Width(static_cast<int>(std::lround(kRogerDesignWidth / twipsPerPixelX)));
-    // T is in twips but taken from a pixel count: the look the window has always had.
+    // T is in twips yet subtracted from a pixel count, so the button is taller
+    // on a screen with fewer twips per pixel (25 pixels at 15, 34 at 12).
     const double T = RoundHalfToEven(3 * twipsPerPixelY);
     start.buttonHeight = 70 - T;
     const double half = RoundHalfToEven(outer.width() * twipsPerPixelX / 2) / twipsPerPixelX;

@@ -4,10 +4,9 @@
 
 namespace {
 
-// What the windows had at the end of their load before their layout became a
-// function of their size, measured on the offscreen platform (a frame of 4 x 4
-// pixels) for each screen: a control's size in design pixels and at the start,
-// and the design font at the start.
+// The sizes the windows reach at the end of their load, measured on the
+// offscreen platform (a frame of 4 x 4 pixels) for each screen: a control's
+// size in design pixels and at the start, and the design font at the start.
 struct Case {
     const char* what;
     double twipsPerPixel;
