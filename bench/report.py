@@ -224,7 +224,7 @@ class Report:
         if not rows:
             return
         names = sorted({n for r in rows for n, c in r["calls"].items() if c >= 0.05},
-                       key=lambda n: -max(r["calls"].get(n, 0) for r in rows))
+                       key=lambda n: (-max(r["calls"].get(n, 0) for r in rows), n))
         self.say("System calls per file (`strace -f -c`, one run into new files; calls under 0.05 per file"
                  " left out of the columns, not the total):", "",
                  "| direction | program | total | " + " | ".join(names) + " |",
