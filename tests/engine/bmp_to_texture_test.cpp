@@ -55,6 +55,7 @@ struct Acceptance {
     const char* name;
     BitmapShape shape;
     const char* refusal = nullptr; // nullptr: accepted
+    bool rowsTurned = false;       // accepted with its stored rows in reverse order
 
     friend void PrintTo(const Acceptance& row, std::ostream* out) { *out << row.name; }
 };
@@ -69,10 +70,9 @@ TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
 
     if (!row.refusal) {
         EXPECT_TRUE(host.messages.empty());
-        // Always the 65,536 bytes at offset 1,078, whatever the header describes; a
-        // top-down picture's rows turned the right way up.
-        EXPECT_EQ(folder.Read("Tex/plane.xaf"),
-            row.shape.height == -256 ? RowsReversed(PatternTexture()) : PatternTexture());
+        // Always the 65,536 bytes at offset 1,078, whatever the header describes; only
+        // a top-down picture of 8-bit rows 256 wide has them turned the right way up.
+        EXPECT_EQ(folder.Read("Tex/plane.xaf"), row.rowsTurned ? RowsReversed(PatternTexture()) : PatternTexture());
         EXPECT_EQ(host.events, (Events{"written C:\\Tex\\plane.xaf", "refresh textures"}));
         EXPECT_TRUE(host.QuickViewDrawn());
     } else {
@@ -90,7 +90,9 @@ TEST_P(AcceptanceTest, AcceptsOrRefusesWithItsCode)
 INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
     Acceptance{"standard", {}},
     Acceptance{"no colour count", {.coloursUsed = 0}},
-    Acceptance{"top-down", {.height = -256}},
+    Acceptance{.name = "top-down", .shape = {.height = -256}, .rowsTurned = true},
+    Acceptance{"top-down 24-bit of the exact size", {.height = -256, .bitCount = 24}},
+    Acceptance{"top-down 512 x 128 with 256 colours", {.width = 512, .height = -128}},
     Acceptance{"256 x 128", {.height = 128}},
     Acceptance{"256 wide only", {.height = 128, .coloursUsed = 0}},
     Acceptance{"256 high only", {.width = 512, .coloursUsed = 0}},
