@@ -37,7 +37,7 @@ public:
     // The box of column 1..4 and row 0..2, when this opening made it.
     forms::PictureBox* Box(int column, int row) const;
 
-    forms::CommandButton* btnRoger;
+    forms::CommandButton* btnRoger; // closes the window
 
 protected:
     void OnResize() override;
