@@ -5,16 +5,20 @@
 // calls intact must be accepted, and an accepted bitmap's texture must be the
 // 65,536 bytes found at offset 1,078 (zeros past the end of the input), rows
 // reversed for a top-down 256-wide 8-bit bitmap. Short inputs are enough (the
-// headers and colour table take 1,078 bytes) and keep the fuzzer fast.
+// headers and colour table take 1,078 bytes) and keep the fuzzer fast. The
+// reader of plain true-colour bitmaps gets each input too, again also as the
+// start of a file long enough for 32-bit pixels.
 
 #include "engine/bmp_to_texture.h"
 #include "engine/explain.h"
 #include "engine/formats.h"
+#include "picture_import/plain_bitmap.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)whole.Text();
     if (whole.refusal != explained.refusal || (whole.intact && !whole.refusal.empty()))
         std::abort();
+
+    static DecodedPicture picture;
+    static std::vector<std::uint8_t> padded(kFileHeaderBytes + 124 + 12 + std::size_t{4} * kTextureBytes);
+    static std::size_t paddedUsed = 0;
+    const std::size_t copied = std::min(size, padded.size());
+    std::copy_n(data, copied, padded.begin());
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(copied),
+        padded.begin() + static_cast<std::ptrdiff_t>(std::max(copied, paddedUsed)), std::uint8_t{0});
+    paddedUsed = copied;
+    for (const std::span<const std::uint8_t> file : {bytes, std::span<const std::uint8_t>(padded)}) {
+        picture.width = 0;
+        if (DecodePlainBitmap(file, picture) && (picture.width != kTextureSide || picture.rgb.size() != kTextureBytes))
+            std::abort();
+    }
 
     // Kept from one input to the next, as a batch keeps it: nothing of an
     // earlier input may show through.
