@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the native sides of drives.h, for the platform layer's own use.
+// Taking paths apart: the native sides of drives.h, and callers that need a
+// path's separators.
 
 #include <string_view>
 #include <vector>

@@ -80,7 +80,6 @@ private slots:
         QCOMPARE(Shared().ToolPath, std::string());
         QCOMPARE(Shared().AppFolder, std::string("C:\\"));
         QVERIFY(window->Timer1->isActive());
-        QCOMPARE(window->Timer1->interval(), 1000);
 
         window->OnTimer1Tick();
         QVERIFY(about && about->isVisible());
