@@ -32,7 +32,11 @@ inputs() {
     if [[ $direction == to-bmp ]]; then
         printf '%s\0' --palette "$WORK/pal.bin" --out "$WORK/out-$1-$direction" "${textures[@]}"
     else
-        printf '%s\0' --out "$WORK/out-$1-$direction" "${bitmaps[@]}"
+        # The converter compares each colour table with its palette: give it
+        # the bitmaps' own, as a repainter's set-up does, so none is warned of.
+        local palette=()
+        [[ $1 == converter ]] && palette=(--palette "$WORK/pal.bin")
+        printf '%s\0' "${palette[@]}" --out "$WORK/out-$1-$direction" "${bitmaps[@]}"
     fi
 }
 for label in converter plain bare pillow; do

@@ -26,22 +26,30 @@ void ConsoleHost::ComparePalettesWith(std::vector<std::uint8_t> palette, std::st
 void ConsoleHost::ShowCriticalError(std::string_view text)
 {
     m_anyMessage = true;
-    m_err << m_input << ": " << text << '\n';
+    ErrorLine(m_input + ": " + std::string(text));
 }
 
 void ConsoleHost::ShowExplainedError(std::string_view text, const ErrorDetail& detail)
 {
     m_anyMessage = true;
-    m_err << m_input << ": " << text << " -- ";
+    std::string line = m_input + ": " + std::string(text) + " -- ";
     // A message about another file than the input (the palette, the output) names it.
     if (!detail.file.empty() && detail.file != m_inputPath)
-        m_err << platform::Drives().ToNative(detail.file).value_or(detail.file) << ": ";
-    m_err << DetailLine(detail) << '\n';
+        line += platform::Drives().ToNative(detail.file).value_or(detail.file) + ": ";
+    ErrorLine(line + DetailLine(detail));
+}
+
+void ConsoleHost::ErrorLine(std::string line)
+{
+    // Standard error is unbuffered: one write a line keeps lines whole when
+    // they meet other output, and costs one system call, not five.
+    line += '\n';
+    m_err << line;
 }
 
 void ConsoleHost::Warn(std::string_view text)
 {
-    m_err << m_input << ": warning: " << text << '\n';
+    ErrorLine(m_input + ": warning: " + std::string(text));
 }
 
 std::string ConsoleHost::AsGiven(const std::string& path) const
@@ -56,7 +64,7 @@ bool ConsoleHost::SkipExisting(const std::string& targetPath)
         return false;
     // Like cp -n: a kept file is what was asked for, not a problem.
     m_skipped = true;
-    m_err << m_input << ": skipped: " << AsGiven(targetPath) << " exists\n";
+    ErrorLine(m_input + ": skipped: " + AsGiven(targetPath) + " exists");
     return true;
 }
 

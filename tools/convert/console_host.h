@@ -53,6 +53,8 @@ public:
 private:
     // An output named the way the user named the output folder.
     std::string AsGiven(const std::string& path) const;
+    // Writes `line` and its newline to standard error at once.
+    void ErrorLine(std::string line);
 
     std::string m_outFolder;
     ExistingTargets m_existing;

@@ -231,8 +231,8 @@ int main(int argc, char** argv)
         } else if (remap) {
             const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
             if (outcome.written && !host.skipped() && outcome.movedPixels > 0)
-                std::cerr << *input << ": warning: " << outcome.movedPixels
-                          << " of 65536 pixels had no exact colour in the palette and took the nearest one\n";
+                host.Warn(std::to_string(outcome.movedPixels)
+                    + " of 65536 pixels had no exact colour in the palette and took the nearest one");
         } else
             BmpToTextureWith(buffers, *path, *outFolder, context, host);
     }
