@@ -1,6 +1,4 @@
-#include "picture_import/picture_decoder.h"
-
-#include "picture_import/plain_bitmap.h"
+#include "picture_import/qt_picture_decoder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -53,8 +51,6 @@ class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
     {
-        if (DecodePlainBitmap(file, picture))
-            return std::nullopt;
         // Read in place: no copy of the file's bytes.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
             static_cast<qsizetype>(file.size()));
@@ -126,7 +122,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PictureDecoder> MakePictureDecoder()
+std::unique_ptr<PictureDecoder> MakeQtPictureDecoder()
 {
     return std::make_unique<QtPictureDecoder>();
 }

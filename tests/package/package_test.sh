@@ -43,6 +43,10 @@ check_converter() { # prefix label palette [user]
     [[ $(stat -c %s "$out/tail.xaf.BMP") == 66614 ]] || fail "$2: wrong bitmap size"
     cmp -s -i 54:0 -n 1024 "$out/tail.xaf.BMP" "$palette" || fail "$2: the bitmap's colours are not $palette"
     cmp -s -i 1078:0 "$out/tail.xaf.BMP" "$repo/samples/tail.xaf" || fail "$2: wrong pixels"
+    # An 8-bit bitmap is read by the image library the converter opens from its folder.
+    as_user "${4:-}" "$prefix/bin/quillmarsh-convert" to-texture --remap --palette "$palette" --out "$out" \
+        "$out/tail.xaf.BMP" >/dev/null || fail "$2: the installed converter cannot remap colours"
+    cmp -s "$out/tail.xaf" "$repo/samples/tail.xaf" || fail "$2: the remapped texture differs"
 }
 
 # Runs a command as root (no user given) or as nobody with a clean
@@ -103,7 +107,8 @@ check_help() { # prefix
 # Everything both installs hold besides the programs.
 check_layout() { # prefix label
     local file size
-    for file in lib/quillmarsh/quillmarsh lib/quillmarsh/quillmarsh-convert lib/quillmarsh/pal.bin \
+    for file in lib/quillmarsh/quillmarsh lib/quillmarsh/quillmarsh-convert lib/quillmarsh/quillmarsh-image-library.so \
+        lib/quillmarsh/pal.bin \
         lib/quillmarsh/samples/tail.xaf share/applications/quillmarsh.desktop \
         share/metainfo/org.quillmarsh.quillmarsh.metainfo.xml \
         share/man/man1/quillmarsh.1.gz share/man/man1/quillmarsh-convert.1.gz \
@@ -127,7 +132,7 @@ check_layout() { # prefix label
 
 check_stripped() { # prefix label
     local program
-    for program in quillmarsh quillmarsh-convert; do
+    for program in quillmarsh quillmarsh-convert quillmarsh-image-library.so; do
         readelf -S --wide "$1/lib/quillmarsh/$program" | grep -q ' \.symtab ' && fail "$2: $program is not stripped"
     done
     return 0
