@@ -13,25 +13,13 @@
 #include "engine/explain.h"
 #include "engine/formats.h"
 #include "picture_import/plain_bitmap.h"
+#include "little_endian_field.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-std::uint32_t Field(const std::uint8_t* data, std::size_t size, std::size_t offset, int count)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < count; ++i)
-        if (offset + i < size)
-            v |= std::uint32_t(data[offset + i]) << (8 * i);
-    return v;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -11,6 +11,7 @@
 #include "engine/formats.h"
 #include "engine/image_surface.h"
 #include "platform/drives.h"
+#include "little_endian_field.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +41,6 @@ std::string MakeScratchFolder()
     return folder;
 }
 
-std::uint32_t Field(const std::uint8_t* data, std::size_t size, std::size_t offset, int count)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < count; ++i)
-        if (offset + i < size)
-            v |= std::uint32_t(data[offset + i]) << (8 * i);
-    return v;
-}
 
 } // namespace
 
