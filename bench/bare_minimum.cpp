@@ -11,6 +11,8 @@
 // Outputs are named after the input's last element; their content is not a
 // conversion. Exits 1 when any file could not be read or written.
 
+#include "floor_arguments.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -71,32 +73,16 @@ std::string LastElement(const char* path)
     return slash ? slash + 1 : path;
 }
 
-int Usage()
-{
-    std::fputs("usage: quillmarsh_bare_minimum to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...\n", stderr);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage();
-    const bool toBmp = std::strcmp(argv[1], "to-bmp") == 0;
-    if (!toBmp && std::strcmp(argv[1], "to-texture") != 0)
-        return Usage();
-
-    const char* out = nullptr;
-    int first = 2;
-    for (; first + 1 < argc; first += 2) {
-        if (std::strcmp(argv[first], "--out") == 0)
-            out = argv[first + 1];
-        else if (std::strcmp(argv[first], "--palette") != 0)
-            break;
-    }
-    if (!out || first >= argc)
-        return Usage();
+    const std::optional<FloorArguments> args = ParseFloorArguments(argc, argv, "quillmarsh_bare_minimum");
+    if (!args)
+        return 2;
+    const bool toBmp = args->toBmp;
+    const char* out = args->out;
+    const int first = args->firstInput;
 
     const std::size_t readBytes = toBmp ? kTextureBytes : kBitmapBytes;
     const std::size_t writeBytes = toBmp ? kBitmapBytes : kTextureBytes;

@@ -4,6 +4,8 @@
 //
 //   quillmarsh_plain_loop to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...
 
+#include "floor_arguments.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -142,35 +144,21 @@ bool ToTexture(const std::string& input, const std::string& out, std::uint8_t* b
     return ReplaceFile(out + "/" + DefaultName(input), bitmap + kPixelOffset, kTextureBytes);
 }
 
-int Usage()
-{
-    std::fputs("usage: quillmarsh_plain_loop to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...\n", stderr);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage();
-    const bool toBmp = std::strcmp(argv[1], "to-bmp") == 0;
-    if (!toBmp && std::strcmp(argv[1], "to-texture") != 0)
-        return Usage();
-
-    const char* palette = nullptr;
-    const char* out = nullptr;
-    int first = 2;
-    for (; first + 1 < argc; first += 2) {
-        if (std::strcmp(argv[first], "--palette") == 0)
-            palette = argv[first + 1];
-        else if (std::strcmp(argv[first], "--out") == 0)
-            out = argv[first + 1];
-        else
-            break;
+    const std::optional<FloorArguments> args = ParseFloorArguments(argc, argv, "quillmarsh_plain_loop");
+    if (!args)
+        return 2;
+    if (args->toBmp && !args->palette) {
+        std::fputs("quillmarsh_plain_loop: to-bmp needs --palette\n", stderr);
+        return 2;
     }
-    if (!out || (toBmp && !palette) || first >= argc)
-        return Usage();
+    const bool toBmp = args->toBmp;
+    const char* palette = args->palette;
+    const std::string out = args->out;
+    const int first = args->firstInput;
 
     static std::uint8_t bitmap[kBitmapBytes];
     int failed = 0;
