@@ -34,7 +34,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 mkdir -p "$corpus/seeds"
 build/bin/quillmarsh-convert to-bmp --out "$corpus/seeds" samples/*.xaf >/dev/null
-# Both grow one corpus: the fast run's finds seed the run through real files.
+# Both grow one corpus: what the fast run finds is where the run through real files starts.
 # The in-memory target needs no more than a bitmap's headers and first rows.
 # A small quarantine: on a virtual machine, page faults on ever-fresh memory,
 # not the code, cost most of each input.
