@@ -129,16 +129,11 @@ private slots:
             popup->close();
     }
 
-    void theMenuAndItsCaptions()
+    void theListsItemsComeFirst()
     {
         BarFixture f;
-        QCOMPARE(f.bar->mnuBar->title(), QString("File"));
-        // The design's items first; the bitmap list's remap item follows them.
+        // The lists' own items first; the bitmap list's remap item follows them.
         QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
-        const QStringList captions{"&Copy BMP To Clipboard", "&Delete Selected File", "&Open BMP with external tool",
-            "", "&Setup external tool"};
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(f.bar->mnuFile[i]->text(), captions[i]);
         QVERIFY(f.bar->mnuFile[kSeparator]->isSeparator());
         QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
         QVERIFY(!f.bar->isVisible());

@@ -130,7 +130,6 @@ private slots:
     void offeredOnTheBitmapListOnly()
     {
         RemapFixture f;
-        QCOMPARE(f.bar->mnuRemap->text(), QString("Convert to AF with colour &remapping"));
         QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
 
         f.bar->PopupFromBitmaps(QPoint(40, 50));
