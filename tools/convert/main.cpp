@@ -152,7 +152,7 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
 }
 
 // quillmarsh-convert check [--palette FILE] [-0] FILE...
-int CheckCommand(Arguments& args, InputNames& inputs)
+int CheckCommand(const Arguments& args, InputNames& inputs)
 {
     const std::optional<std::string> palette = PalettePathOf(args.palette);
     if (!palette)
