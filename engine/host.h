@@ -134,6 +134,9 @@ public:
         (void)targetPath;
         return {};
     }
+    // False when BeforeReplacing would leave every file as it is: the engine
+    // then does not look again whether the target still exists.
+    virtual bool ActsBeforeReplacing() const { return true; }
     // Told after each output file is complete under its final name.
     virtual void FileWritten(const std::string& path) { (void)path; }
     // Told of an accepted bitmap's info header and its colour buffer, the

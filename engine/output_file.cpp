@@ -34,7 +34,7 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
     }
     // Only now, with the new contents complete, may the old file be moved away.
     ReplaceDecision decision;
-    if (platform::FileExists(*path)) {
+    if (host.ActsBeforeReplacing() && platform::FileExists(*path)) {
         decision = host.BeforeReplacing(*path);
         if (decision.action == ReplaceDecision::Action::Skip) {
             out.Abandon();

@@ -2,18 +2,13 @@
 
 #include "platform/drives.h"
 
-#include "platform/posix/files_posix.h"
+#include "platform/posix/new_files.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,36 +25,6 @@ std::optional<std::string> NativeOf(std::string_view path)
     return Drives().ToNative(path);
 }
 
-std::atomic<bool> g_unnamedAllowed{true};
-
-// A name in the target's own folder, so that the final rename stays on one
-// file system; the leading dot keeps it out of file lists meanwhile. The pid
-// and counter make it unique, so the target's name is cut short where the
-// whole would pass the file system's limit on one name (never inside a
-// UTF-8 character).
-std::string TempPathFor(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.find_last_of('/');
-    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    std::string name = target.substr(slash + 1);
-    std::size_t keep = NAME_MAX - 1 - suffix.size();
-    if (name.size() > keep) {
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
-            --keep;
-        name.resize(keep);
-    }
-    return target.substr(0, slash + 1) + "." + name + suffix;
-}
-
-std::string FolderOfTarget(const std::string& target)
-{
-    const std::size_t slash = target.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
-}
-
 // Past a file-size limit (ulimit -f) a write is to fail with EFBIG and be
 // reported like any failed write, rather than end the program by default.
 // Children started later get the default back (see process.cpp).
@@ -71,108 +36,6 @@ void IgnoreFileSizeSignal()
             && signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     }();
     (void)ignored;
-}
-
-// A file with no name yet in `folder`, so that nothing is left behind when the
-// program is killed while writing; -1 with errno set otherwise. It is named
-// through /proc, so without /proc it is as unsupported as on a file system
-// that cannot make one.
-int OpenUnnamed(const std::string& folder)
-{
-#ifdef O_TMPFILE
-    static const bool canName = access("/proc/self/fd", X_OK) == 0;
-    if (g_unnamedAllowed && canName)
-        return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#endif
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-// The process id in a name TempPathFor made: ".NAME.PID-N.tmp".
-std::optional<pid_t> PidOfTemporaryName(std::string_view name)
-{
-    constexpr std::string_view kEnd = ".tmp";
-    if (!name.starts_with('.') || !name.ends_with(kEnd))
-        return std::nullopt;
-    name.remove_suffix(kEnd.size());
-    const std::size_t dot = name.rfind('.');
-    if (dot == 0 || dot == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view tail = name.substr(dot + 1);
-    const std::size_t dash = tail.find('-');
-    const auto digits = [](std::string_view text, std::size_t most) {
-        return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (dash == std::string_view::npos || !digits(tail.substr(0, dash), 9) || !digits(tail.substr(dash + 1), 10))
-        return std::nullopt;
-    return static_cast<pid_t>(std::stoi(std::string(tail.substr(0, dash))));
-}
-
-// A kill between naming a finished file and moving it over its target (see
-// NameUnnamed) leaves it under its temporary name. The first replacing write
-// of a run into a folder removes such files of processes that have ended.
-// Only folders that take unnamed files come here: local file systems, whose
-// processes are this machine's.
-void RemoveLeftovers(const std::string& folder)
-{
-    static std::mutex lock;
-    static std::set<std::string> done;
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (!done.insert(folder).second)
-            return;
-    }
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = readdir(dir)) {
-        const std::optional<pid_t> pid = PidOfTemporaryName(entry->d_name);
-        if (pid && *pid > 0 && *pid != getpid() && kill(*pid, 0) != 0 && errno == ESRCH)
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
-
-// What open(O_TMPFILE) fails with where the kernel or the file system has no unnamed files.
-bool NoUnnamedFilesHere(int error)
-{
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-// Gives the unnamed file behind `fd` the target's name. linkat() cannot
-// replace a name, so an existing target is replaced through a temporary name
-// and rename(): only a kill between those two calls leaves a file behind, the
-// complete new contents under the temporary name. A target known to exist
-// goes that way at once. False with errno set.
-bool NameUnnamed(int fd, const std::string& target, bool targetExists)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (!targetExists) {
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    // ext4 starts writing out a file renamed over another inside rename(),
-    // which then takes milliseconds; started here, before the temporary name
-    // exists, it leaves rename() quick and the window for a stray file short.
-    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = TempPathFor(target);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        if (rename(temp.c_str(), target.c_str()) == 0)
-            return true;
-        const int error = errno;
-        unlink(temp.c_str());
-        errno = error;
-        return false;
-    }
-    errno = EEXIST;
-    return false;
 }
 
 } // namespace
@@ -243,16 +106,15 @@ File File::OpenForReplacing(const PathState& target)
 
     IgnoreFileSizeSignal();
     std::string temp;
-    const std::string folder = FolderOfTarget(native);
-    int fd = OpenUnnamed(folder);
-    if (fd < 0 && !NoUnnamedFilesHere(errno)) {
+    const std::string folder = posix::FolderOfTarget(native);
+    int fd = posix::OpenUnnamed(folder);
+    if (fd < 0 && !posix::NoUnnamedFilesHere(errno)) {
         file.m_error = errno;
         return file;
     }
-    if (fd >= 0)
-        RemoveLeftovers(folder);
+    const bool unnamed = fd >= 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = TempPathFor(native);
+        temp = posix::TempPathFor(native);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             file.m_error = errno;
@@ -266,10 +128,13 @@ File File::OpenForReplacing(const PathState& target)
     // A replaced file keeps its owner and group as far as we may give them
     // (root may; others only a group of their own), then its permissions,
     // which a change of owner would clear in part. A new one gets the umask's.
+    const posix::FolderFacts facts = posix::LearnFolder(folder, fd, unnamed);
     if (exists) {
-        if (fchown(fd, target.m_owner, target.m_group) != 0)
+        if ((target.m_owner != facts.newOwner || target.m_group != facts.newGroup)
+            && fchown(fd, target.m_owner, target.m_group) != 0)
             (void)!fchown(fd, static_cast<uid_t>(-1), target.m_group);
-        fchmod(fd, target.m_mode & 07777);
+        if ((target.m_mode & 07777) != facts.newMode)
+            fchmod(fd, target.m_mode & 07777);
     }
 
     file.m_handle = fd;
@@ -333,13 +198,17 @@ bool File::Close()
         return true;
     }
 
-    // An unnamed file: closing a duplicate reports what the file system could
-    // not store, as closing the last descriptor would, while ours keeps the
-    // file alive until it has its name.
+    // An unnamed file: where closing may report what the file system could
+    // not store, a duplicate is closed first, while ours keeps the file alive
+    // until it has its name.
     bool published = !m_writeFailed;
     if (published) {
-        const int spare = dup(fd);
-        published = spare >= 0 && close(spare) == 0 && NameUnnamed(fd, target, m_targetExisted);
+        const posix::FolderFacts facts = posix::KnownFacts(posix::FolderOfTarget(target));
+        if (facts.closeMayFail) {
+            const int spare = dup(fd);
+            published = spare >= 0 && close(spare) == 0;
+        }
+        published = published && posix::NameUnnamed(fd, target, m_targetExisted, facts);
         if (!published)
             m_error = errno;
     }
@@ -401,11 +270,6 @@ bool DeleteFile(std::string_view path)
     if (!native || stat(native->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kAnyWrite) == 0)
         return false;
     return unlink(native->c_str()) == 0;
-}
-
-void AllowUnnamedFiles(bool allowed)
-{
-    g_unnamedAllowed = allowed;
 }
 
 } // namespace platform

@@ -47,6 +47,7 @@ public:
     void RefreshFileList(FileListId) override {}
     bool SkipExisting(const std::string& targetPath) override;
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
+    bool ActsBeforeReplacing() const override { return m_existing != ExistingTargets::Replace; }
     void FileWritten(const std::string& path) override;
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
 

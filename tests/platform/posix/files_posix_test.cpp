@@ -61,6 +61,32 @@ TEST_P(FileReplacingBothWays, KeepsTheReplacedFilesPermissionsOwnerAndGroup)
         GTEST_SKIP() << "keeping another user's ownership needs root";
 }
 
+TEST_P(FileReplacingBothWays, KeepsTheGroupInAFolderThatGivesNewFilesItsOwn)
+{
+    // New files in a set-group-ID folder take the folder's group, so a file
+    // of the writer's own group must be given its group back.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another group needs root";
+    const gid_t otherGroup = getegid() == 65534 ? 0 : 65534;
+    ASSERT_EQ(chown(folder.native().c_str(), static_cast<uid_t>(-1), otherGroup), 0);
+    ASSERT_EQ(chmod(folder.native().c_str(), 02775), 0);
+    folder.Write("own.BMP", Bytes(1, 1));
+    ASSERT_EQ(chown(folder.Native("own.BMP").c_str(), geteuid(), getegid()), 0);
+    folder.Write("folders.BMP", Bytes(1, 1));
+    ASSERT_EQ(chown(folder.Native("folders.BMP").c_str(), geteuid(), otherGroup), 0);
+
+    for (const auto& [name, group] : {std::pair<const char*, gid_t>{"own.BMP", getegid()}, {"folders.BMP", otherGroup}}) {
+        SCOPED_TRACE(name);
+        File out = File::OpenForReplacing(std::string("C:\\") + name);
+        out.Write(Bytes(1, 2));
+        ASSERT_TRUE(out.Close());
+        struct stat info {};
+        ASSERT_EQ(stat(folder.Native(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, group);
+        EXPECT_EQ(info.st_uid, geteuid());
+    }
+}
+
 TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
 {
     // Names near the limit of 255 bytes, where a temporary name made longer
@@ -151,6 +177,27 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
     expected.push_back("new.BMP");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected) << "only the files of the process that ended are gone";
+}
+
+TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)
+{
+    // Temporary names carry the process id, by which a later run tells a
+    // killed writer's leftovers from a live one's files.
+    TempFolder folder;
+    platform::AllowUnnamedFiles(false);
+    File parents = File::OpenForReplacing("C:\\parent.BMP"); // the id is known before the fork
+    const pid_t child = fork();
+    if (child == 0) {
+        File out = File::OpenForReplacing("C:\\child.BMP");
+        const std::string mine = ".child.BMP." + std::to_string(getpid()) + "-";
+        const std::vector<std::string> names = folder.Names();
+        _exit(std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name.starts_with(mine); }) ? 0 : 1);
+    }
+    platform::AllowUnnamedFiles(true);
+    ASSERT_GT(child, 0);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's temporary file has the parent's id";
 }
 
 TEST(FileReplacing, AnyWriteBitMakesAFileWritable)

@@ -1,0 +1,237 @@
+#include "platform/posix/new_files.h"
+
+#include "platform/posix/files_posix.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_unnamedAllowed{true};
+
+// getpid() is a system call, and every replaced file's temporary name asks.
+// A forked child learns its own; children started only to run a program
+// (posix_spawn) make no files.
+pid_t OurProcessId()
+{
+    static std::atomic<pid_t> known{0};
+    static const bool forgetOnFork = pthread_atfork(nullptr, nullptr, [] { known = 0; }) == 0;
+    pid_t pid = forgetOnFork ? known.load() : 0;
+    if (pid == 0) {
+        pid = getpid();
+        if (forgetOnFork)
+            known = pid;
+    }
+    return pid;
+}
+
+// The process id in a name TempPathFor made: ".NAME.PID-N.tmp".
+std::optional<pid_t> PidOfTemporaryName(std::string_view name)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.starts_with('.') || !name.ends_with(kEnd))
+        return std::nullopt;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view tail = name.substr(dot + 1);
+    const std::size_t dash = tail.find('-');
+    const auto digits = [](std::string_view text, std::size_t most) {
+        return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash), 9) || !digits(tail.substr(dash + 1), 10))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stoi(std::string(tail.substr(0, dash))));
+}
+
+// A kill between naming a finished file and moving it over its target (see
+// NameUnnamed) leaves it under its temporary name. The first replacing write
+// of a run into a folder removes such files of processes that have ended.
+// Only folders that take unnamed files come here: local file systems, whose
+// processes are this machine's.
+void RemoveLeftovers(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::optional<pid_t> pid = PidOfTemporaryName(entry->d_name);
+        if (pid && *pid > 0 && *pid != OurProcessId() && kill(*pid, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// File systems whose close() only lets go of the file: what they could not
+// store was reported by the writes. Others (network and FUSE file systems,
+// among them) may report it only when the file is closed.
+bool CloseCannotFail(unsigned long type)
+{
+    constexpr unsigned long kTmpfs = 0x01021994, kExt = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E;
+    return type == kTmpfs || type == kExt || type == kXfs || type == kBtrfs;
+}
+
+bool KeepsFilesInMemoryOnly(unsigned long type)
+{
+    constexpr unsigned long kTmpfs = 0x01021994, kRamfs = 0x858458F6;
+    return type == kTmpfs || type == kRamfs;
+}
+
+std::mutex g_foldersLock;
+std::map<std::string, posix::FolderFacts, std::less<>> g_folders;
+
+// linkat() names a file by its descriptor where the kernel lets the file's
+// opener do so (Linux 6.10 and later); older ones need the path /proc gives it.
+std::atomic<bool> g_linkByDescriptor{true};
+
+int LinkUnnamed(int fd, const std::string& name)
+{
+    if (g_linkByDescriptor) {
+        if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int result = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (result == 0)
+        g_linkByDescriptor = false;
+    return result;
+}
+
+} // namespace
+
+void AllowUnnamedFiles(bool allowed)
+{
+    g_unnamedAllowed = allowed;
+}
+
+namespace posix {
+
+std::string FolderOfTarget(const std::string& target)
+{
+    const std::size_t slash = target.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// The leading dot keeps the name out of file lists meanwhile. The pid and
+// counter make it unique, so the target's name is cut short where the whole
+// would pass the file system's limit on one name (never inside a UTF-8
+// character).
+std::string TempPathFor(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.find_last_of('/');
+    const std::string suffix = "." + std::to_string(OurProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+    std::string name = target.substr(slash + 1);
+    std::size_t keep = NAME_MAX - 1 - suffix.size();
+    if (name.size() > keep) {
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return target.substr(0, slash + 1) + "." + name + suffix;
+}
+
+// The file is named through /proc on older kernels, so without /proc it is
+// as unsupported as on a file system that cannot make one.
+int OpenUnnamed(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    static const bool canName = access("/proc/self/fd", X_OK) == 0;
+    if (g_unnamedAllowed && canName)
+        return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+bool NoUnnamedFilesHere(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_foldersLock);
+        if (const auto known = g_folders.find(folder); known != g_folders.end())
+            return known->second;
+    }
+    FolderFacts facts;
+    struct stat file {};
+    struct statfs system {};
+    if (fstat(fd, &file) != 0 || fstatfs(fd, &system) != 0)
+        return facts; // cautious, and asked again next time
+    facts.newOwner = file.st_uid;
+    facts.newGroup = file.st_gid;
+    facts.newMode = file.st_mode & 07777;
+    const auto type = static_cast<unsigned long>(system.f_type);
+    facts.closeMayFail = !CloseCannotFail(type);
+    facts.writesBackLater = !KeepsFilesInMemoryOnly(type);
+    if (unnamed)
+        RemoveLeftovers(folder);
+    const std::lock_guard<std::mutex> guard(g_foldersLock);
+    return g_folders.try_emplace(folder, facts).first->second;
+}
+
+FolderFacts KnownFacts(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> guard(g_foldersLock);
+    const auto known = g_folders.find(folder);
+    return known == g_folders.end() ? FolderFacts{} : known->second;
+}
+
+// linkat() cannot replace a name, so an existing target is replaced through a
+// temporary name and rename(): only a kill between those two calls leaves a
+// file behind, the complete new contents under the temporary name. A target
+// known to exist goes that way at once.
+bool NameUnnamed(int fd, const std::string& target, bool targetExists, const FolderFacts& facts)
+{
+    if (!targetExists) {
+        if (LinkUnnamed(fd, target) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    // ext4 starts writing out a file renamed over another inside rename(),
+    // which then takes milliseconds; started here, before the temporary name
+    // exists, it leaves rename() quick and the window for a stray file short.
+    if (facts.writesBackLater)
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TempPathFor(target);
+        if (LinkUnnamed(fd, temp) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (rename(temp.c_str(), target.c_str()) == 0)
+            return true;
+        const int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+} // namespace posix
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+// How a replacing write makes its new file beside the target and gives it the
+// target's name (files.cpp). Where the file system can make a file with no
+// name (Linux O_TMPFILE), nothing is left behind by a killed program;
+// elsewhere a hidden temporary name holds the file meanwhile.
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace platform::posix {
+
+// What a folder's file system does with the files made in it, learned from
+// the first one this process makes there: the checks a replace needs follow
+// from it, so that no file pays for a check its file system cannot fail.
+struct FolderFacts {
+    uid_t newOwner = 0; // what a new file's owner, group and permissions are here
+    gid_t newGroup = 0;
+    mode_t newMode = 0; // never a file's own: the first look failed
+    bool closeMayFail = true;   // the file system checks what it stores when a file is closed
+    bool writesBackLater = true; // written data waits in memory for the disk
+};
+
+std::string FolderOfTarget(const std::string& target);
+
+// A name in the target's own folder for a file on its way to being the target.
+std::string TempPathFor(const std::string& target);
+
+// A file with no name yet in `folder`; -1 with errno set otherwise, EOPNOTSUPP
+// where there are no unnamed files, or while tests turned them off.
+int OpenUnnamed(const std::string& folder);
+// What open() fails with where the kernel or the file system has no unnamed files.
+bool NoUnnamedFilesHere(int error);
+
+// What `folder` does with new files, `fd` being one just made in it. The
+// first call for a folder looks (and, for an unnamed file, removes what killed
+// runs left there); later ones remember.
+FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
+// The same once learned; the cautious answers for a folder never seen.
+FolderFacts KnownFacts(const std::string& folder);
+
+// Gives the unnamed file behind `fd` the target's name, replacing any file
+// there. False with errno set.
+bool NameUnnamed(int fd, const std::string& target, bool targetExists, const FolderFacts& facts);
+
+} // namespace platform::posix
