@@ -85,11 +85,15 @@ fresh=yes
 log "check against to-texture"
 time_rounds "check vs to-texture" check converter
 
+# Into new files first, then over the files that run wrote.
 for direction in to-bmp to-texture; do
-    for label in converter plain bare; do
-        prepare_$label
-        mapfile -d '' args < <(inputs "$label")
-        count_syscalls "$direction" "$label" "$FILES" "${program[$label]}" "$direction" "${args[@]}"
+    for fresh in yes no; do
+        for label in converter plain bare; do
+            prepare_$label
+            mapfile -d '' args < <(inputs "$label")
+            count_syscalls "$direction, $([[ $fresh == yes ]] && echo new files || echo overwrite)" "$label" "$FILES" \
+                "${program[$label]}" "$direction" "${args[@]}"
+        done
     done
 done
 bench_end

@@ -225,9 +225,9 @@ class Report:
             return
         names = sorted({n for r in rows for n, c in r["calls"].items() if c >= 0.05},
                        key=lambda n: (-max(r["calls"].get(n, 0) for r in rows), n))
-        self.say("System calls per file (`strace -f -c`, one run into new files; calls under 0.05 per file"
-                 " left out of the columns, not the total):", "",
-                 "| direction | program | total | " + " | ".join(names) + " |",
+        self.say("System calls per file (`strace -f -c`, one run into new files, then one over them; calls"
+                 " under 0.05 per file left out of the columns, not the total):", "",
+                 "| case | program | total | " + " | ".join(names) + " |",
                  "| --- | --- | ---: | " + " | ".join("---:" for _ in names) + " |")
         for r in rows:
             self.say(f"| {r['case']} | {PROGRAMS[r['program']]} | {sum(r['calls'].values()):.1f} | "
