@@ -51,6 +51,21 @@ ConversionBuffers::ConversionBuffers()
 {
 }
 
+void ConversionBuffers::KeepPalette(std::string_view path)
+{
+    const std::span<const std::uint8_t> colours = Colours();
+    m_palette.assign(colours.begin(), colours.end());
+    m_palettePath = path;
+}
+
+bool ConversionBuffers::RestorePalette(std::string_view path)
+{
+    if (m_palette.empty() || path != m_palettePath)
+        return false;
+    std::copy(m_palette.begin(), m_palette.end(), Colours().begin());
+    return true;
+}
+
 bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath,
     TexturePicture& picture, const TextureLoadMessages& texts, ErrorReporter& reporter)
 {
@@ -60,6 +75,13 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
 bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath, std::span<std::uint8_t> pixels,
     std::span<std::uint8_t> colours, const TextureLoadMessages& texts, ErrorReporter& reporter)
 {
+    return LoadTextureAndPalette(texturePath, palettePath, pixels, colours, texts, reporter, nullptr);
+}
+
+bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::string_view> palettePath,
+    std::span<std::uint8_t> pixels, std::span<std::uint8_t> colours, const TextureLoadMessages& texts,
+    ErrorReporter& reporter, bool* paletteWhole)
+{
     platform::File texture = platform::File::OpenForReading(texturePath);
     auto aboutTexture = [&] { return DetailOf(texturePath, FileRole::Texture, &texture); };
     if (!texture.IsOpen()) {
@@ -68,20 +90,25 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
         else
             reporter.ShowExplainedError(texts.openTexture, aboutTexture());
     }
-    platform::File palette = platform::File::OpenForReading(palettePath);
-    auto aboutPalette = [&] { return DetailOf(palettePath, FileRole::Palette, &palette); };
-    if (!palette.IsOpen())
-        reporter.ShowExplainedError(texts.openPalette, aboutPalette());
+    // Without a path the colours hold a palette read before: its steps are done.
+    platform::File palette;
+    const std::string_view paletteName = palettePath.value_or(std::string_view());
+    auto aboutPalette = [&] { return DetailOf(paletteName, FileRole::Palette, &palette); };
+    if (palettePath) {
+        palette = platform::File::OpenForReading(paletteName);
+        if (!palette.IsOpen())
+            reporter.ShowExplainedError(texts.openPalette, aboutPalette());
+    }
 
     bool complete = true;
     std::size_t textureRead = 0;
-    std::size_t paletteRead = 0;
+    std::size_t paletteRead = colours.size();
     const bool textureOk = ReadPadded(texture, pixels, textureRead);
     if (!textureOk) {
         reporter.ShowExplainedError(texts.readTexture, aboutTexture());
         complete = false;
     }
-    const bool paletteOk = ReadPadded(palette, colours, paletteRead);
+    const bool paletteOk = !palettePath || ReadPadded(palette, colours, paletteRead);
     if (!paletteOk) {
         reporter.ShowExplainedError(texts.readPalette, aboutPalette());
         complete = false;
@@ -90,12 +117,15 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
     if (textureOk && textureRead < pixels.size())
         reporter.Warn(ExplainBytes(FileRole::Texture, pixels, textureRead).Text());
     if (paletteOk && paletteRead < colours.size())
-        reporter.Warn(FileNameOf(std::string(palettePath)) + ": "
+        reporter.Warn(FileNameOf(std::string(paletteName)) + ": "
             + ExplainBytes(FileRole::Palette, colours, paletteRead).Text());
     if (!texture.Close())
         reporter.ShowExplainedError(texts.closeTexture, ClosingDetail(texturePath, texture));
-    if (!palette.Close())
-        reporter.ShowExplainedError(texts.closePalette, ClosingDetail(palettePath, palette));
+    const bool paletteClosed = palette.Close();
+    if (!paletteClosed)
+        reporter.ShowExplainedError(texts.closePalette, ClosingDetail(paletteName, palette));
+    if (paletteWhole)
+        *paletteWhole = palettePath && paletteOk && paletteRead == colours.size() && paletteClosed;
     return complete;
 }
 

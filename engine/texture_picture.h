@@ -6,7 +6,9 @@
 #include "engine/formats.h"
 #include "engine/host.h"
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct TexturePicture {
 // texture header (formats.h), whose colour table is a palette and whose pixel
 // array a texture. Whatever a conversion does not read it fills with zeros, so
 // each starts as if from fresh zero-filled buffers.
+//
+// A batch of textures shares one palette file: what the first file read of it,
+// whole and without a message, the later ones take from here rather than
+// reading the file again.
 class ConversionBuffers {
 public:
     ConversionBuffers();
@@ -30,8 +36,15 @@ public:
     std::span<std::uint8_t> Colours() { return Bitmap().subspan(Headers().size(), kPaletteBytes); }
     std::span<std::uint8_t> Pixels() { return Bitmap().subspan(Headers().size() + kPaletteBytes); }
 
+    // Keeps what Colours() hold as the palette read from `path`.
+    void KeepPalette(std::string_view path);
+    // Puts the palette kept for `path` into Colours(); false when none is kept.
+    bool RestorePalette(std::string_view path);
+
 private:
     std::vector<std::uint8_t> m_bitmap;
+    std::vector<std::uint8_t> m_palette;
+    std::string m_palettePath;
 };
 
 // The six messages of reading a texture and the palette, in the order of the steps.
@@ -54,6 +67,12 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
 // bytes past what was read become zeros, whatever they held before.
 bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palettePath, std::span<std::uint8_t> pixels,
     std::span<std::uint8_t> colours, const TextureLoadMessages& texts, ErrorReporter& reporter);
+// The same, where no `palettePath` means that `colours` already hold a
+// palette: only the texture's steps are taken. `paletteWhole` (optional) is
+// told whether a palette was read, all of it, without a message.
+bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::string_view> palettePath,
+    std::span<std::uint8_t> pixels, std::span<std::uint8_t> colours, const TextureLoadMessages& texts,
+    ErrorReporter& reporter, bool* paletteWhole);
 
 // Blits the picture's 256 x 256 pixels with its colours, stretched to width x height at 0, 0.
 void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height);

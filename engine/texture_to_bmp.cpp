@@ -35,8 +35,13 @@ void TextureToBmpWith(ConversionBuffers& buffers, const std::string& texturePath
     const EngineContext& context, ConversionHost& host)
 {
     PutHeaders(buffers.Headers());
-    const bool sourceRead = LoadTextureAndPalette(texturePath, context.PalettePath, buffers.Pixels(),
-        buffers.Colours(), kLoadTexts, host);
+    const bool paletteKept = buffers.RestorePalette(context.PalettePath);
+    bool paletteWhole = false;
+    const bool sourceRead = LoadTextureAndPalette(texturePath,
+        paletteKept ? std::nullopt : std::optional<std::string_view>(context.PalettePath), buffers.Pixels(),
+        buffers.Colours(), kLoadTexts, host, &paletteWhole);
+    if (paletteWhole)
+        buffers.KeepPalette(context.PalettePath);
 
     // A texture or palette that could not be read would give a wrong bitmap: show, write nothing.
     bool show = true;

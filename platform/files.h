@@ -9,10 +9,11 @@
 //
 // Writing never touches the target until the new contents are complete: the
 // bytes go to a temporary file in the target's folder, and Close() moves it
-// over the target. On Linux that file has no name until then, so a killed
-// program leaves nothing behind (see posix/files_posix.h); elsewhere it is a
-// hidden file whose name stays within the limit on one name whatever the
-// target's. A failed write, an abandoned handle or a crash leaves any existing
+// over the target. It is a hidden file whose name stays within the limit on
+// one name whatever the target's; on Linux a new target's file has no name at
+// all until then, so a killed program leaves nothing behind, and a killed
+// replacement's hidden file goes with the next write into its folder (see
+// posix/files_posix.h). A failed write, an abandoned handle or a crash leaves any existing
 // file exactly as it was. A replaced file keeps its permissions and, as far as
 // the process may set them, its owner and group. A write past a file-size
 // limit fails like any other (POSIX: the SIGXFSZ that would end the program is

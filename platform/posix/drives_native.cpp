@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +71,29 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
 {
     if (nativePath.empty() || nativePath.front() != '/')
         return std::nullopt;
-    const std::string normal = std::filesystem::path(nativePath).lexically_normal().string();
-    const std::string_view path = normal;
+    // Lexically normal, as the drive roots are: "." dropped, ".." taking back
+    // the name before it, never climbing above the root. Only '/' separates:
+    // a backslash is part of a name here, and no program path can hold it.
+    std::vector<std::string_view> elements;
+    for (std::size_t i = 0; i < nativePath.size();) {
+        std::size_t end = nativePath.find('/', i);
+        if (end == std::string_view::npos)
+            end = nativePath.size();
+        const std::string_view element = nativePath.substr(i, end - i);
+        i = end + 1;
+        if (element == "..") {
+            if (!elements.empty())
+                elements.pop_back();
+        } else if (!element.empty() && element != ".") {
+            if (element.find('\\') != std::string_view::npos)
+                return std::nullopt;
+            elements.push_back(element);
+        }
+    }
+    std::string normal;
+    for (const std::string_view element : elements)
+        (normal += '/') += element;
+    const std::string_view path = normal.empty() ? std::string_view("/") : std::string_view(normal);
 
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
@@ -88,23 +108,9 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
         return std::nullopt;
 
     std::string result{best->letter, ':', '\\'};
-    const std::string_view rest = best->root == "/" ? path : path.substr(best->root.size());
-    // lexically_normal left no "." or ".." behind; only empty elements remain to skip.
-    size_t i = 0;
-    while (i < rest.size()) {
-        size_t end = rest.find('/', i);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        const std::string_view element = rest.substr(i, end - i);
-        i = end + 1;
-        if (element.empty())
-            continue;
-        if (element.find('\\') != std::string_view::npos)
-            return std::nullopt;
-        if (result.back() != '\\')
-            result += '\\';
-        result += element;
-    }
+    const std::size_t rootLength = best->root == "/" ? 0 : best->root.size();
+    for (const char c : path.substr(std::min(path.size(), rootLength + 1)))
+        result += c == '/' ? '\\' : c;
     return result;
 }
 

@@ -107,8 +107,12 @@ File File::OpenForReplacing(const PathState& target)
     IgnoreFileSizeSignal();
     std::string temp;
     const std::string folder = posix::FolderOfTarget(native);
-    int fd = posix::OpenUnnamed(folder);
-    if (fd < 0 && !posix::NoUnnamedFilesHere(errno)) {
+    // A new file has no name until it is complete, where the file system can
+    // do that, so a kill leaves nothing behind. A replacement needs a name
+    // anyway to be renamed over its target, and gets it at once: naming an
+    // unnamed file would cost a call more per file.
+    int fd = exists ? -1 : posix::OpenUnnamed(folder);
+    if (fd < 0 && !exists && !posix::NoUnnamedFilesHere(errno)) {
         file.m_error = errno;
         return file;
     }

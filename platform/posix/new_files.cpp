@@ -58,11 +58,11 @@ std::optional<pid_t> PidOfTemporaryName(std::string_view name)
     return static_cast<pid_t>(std::stoi(std::string(tail.substr(0, dash))));
 }
 
-// A kill between naming a finished file and moving it over its target (see
-// NameUnnamed) leaves it under its temporary name. The first replacing write
-// of a run into a folder removes such files of processes that have ended.
-// Only folders that take unnamed files come here: local file systems, whose
-// processes are this machine's.
+// A kill while a file is replaced leaves the new contents under their
+// temporary name. The first replacing write of a run into a folder removes
+// such files of processes that have ended. Only local file systems come here,
+// whose processes are this machine's: on a shared one, a name's process may
+// be alive on another machine.
 void RemoveLeftovers(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
@@ -89,6 +89,14 @@ bool KeepsFilesInMemoryOnly(unsigned long type)
 {
     constexpr unsigned long kTmpfs = 0x01021994, kRamfs = 0x858458F6;
     return type == kTmpfs || type == kRamfs;
+}
+
+// Disk and memory file systems of this machine; a folder that takes unnamed
+// files is local too, whatever its type.
+bool IsLocal(unsigned long type)
+{
+    constexpr unsigned long kF2fs = 0xF2F52010;
+    return CloseCannotFail(type) || KeepsFilesInMemoryOnly(type) || type == kF2fs;
 }
 
 std::mutex g_foldersLock;
@@ -185,7 +193,7 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
     const auto type = static_cast<unsigned long>(system.f_type);
     facts.closeMayFail = !CloseCannotFail(type);
     facts.writesBackLater = !KeepsFilesInMemoryOnly(type);
-    if (unnamed)
+    if (unnamed || IsLocal(type))
         RemoveLeftovers(folder);
     const std::lock_guard<std::mutex> guard(g_foldersLock);
     return g_folders.try_emplace(folder, facts).first->second;

@@ -1,9 +1,10 @@
 #pragma once
 
 // How a replacing write makes its new file beside the target and gives it the
-// target's name (files.cpp). Where the file system can make a file with no
-// name (Linux O_TMPFILE), nothing is left behind by a killed program;
-// elsewhere a hidden temporary name holds the file meanwhile.
+// target's name (files.cpp). A new target's file has no name until complete
+// where the file system can make one (Linux O_TMPFILE), so a killed program
+// leaves nothing behind; a replacement, and any file elsewhere, is written
+// under a hidden temporary name, which a later run removes.
 
 #include <cstdint>
 #include <string>
@@ -34,8 +35,8 @@ int OpenUnnamed(const std::string& folder);
 bool NoUnnamedFilesHere(int error);
 
 // What `folder` does with new files, `fd` being one just made in it. The
-// first call for a folder looks (and, for an unnamed file, removes what killed
-// runs left there); later ones remember.
+// first call for a folder looks (and, on a local file system, removes what
+// killed runs left there); later ones remember.
 FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
 // The same once learned; the cautious answers for a folder never seen.
 FolderFacts KnownFacts(const std::string& folder);

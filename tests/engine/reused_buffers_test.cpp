@@ -1,6 +1,7 @@
 // A batch keeps one set of buffers for all its files. Each conversion through
 // them must come out exactly as from fresh buffers, whatever came before: the
-// same file, the same messages and warnings, the same quick view.
+// same file, the same messages and warnings, the same quick view. Only a
+// palette read whole is kept, for the files after it.
 
 #include "engine/bmp_to_texture.h"
 #include "engine/texture_to_bmp.h"
@@ -127,12 +128,41 @@ TEST_F(ReusedBuffers, TextureToBmpKeepsNothingOfTheFileBefore)
         {"a short texture after a whole one", {texture, palette}, {PatternTexture(1000), palette}},
         {"an empty texture after a whole one", {texture, palette}, {Bytes{}, palette}},
         {"a missing texture after a whole one", {texture, palette}, {std::nullopt, palette}},
-        {"a short palette after a whole one", {texture, palette}, {texture, Filled(10, 0x33)}},
-        {"a missing palette after a whole one", {texture, palette}, {texture, std::nullopt}},
+        {"a whole palette after a short one", {texture, Filled(10, 0x33)}, {texture, palette}},
         {"a whole texture after a failed one", {std::nullopt, std::nullopt}, {texture, palette}},
     };
     for (const Row& row : rows)
         ExpectSameAsFresh(row, "plane.xaf", TextureToBmpWith, TextureToBmp);
+}
+
+TEST_F(ReusedBuffers, TextureToBmpReadsABatchsPaletteOnce)
+{
+    // Once read whole, the palette is not read again for that path: a change
+    // to the file meanwhile, even its removal, does not reach the batch.
+    const Bytes palette = TestPalette();
+    folder.Write("plane.xaf", PatternTexture());
+    folder.Write("pal.bin", palette);
+    folder.Write("other.pal", Filled(1024, 0x22));
+    EngineContext context;
+    context.PalettePath = "C:\\pal.bin";
+    ConversionBuffers buffers;
+    FakeHost first;
+    TextureToBmpWith(buffers, "C:\\plane.xaf", "C:\\", context, first);
+    const Bytes written = folder.Read("plane.xaf.BMP");
+    ASSERT_EQ(Bytes(written.begin() + 54, written.begin() + 54 + 1024), palette);
+
+    std::filesystem::remove(folder.Native("pal.bin"));
+    FakeHost second;
+    TextureToBmpWith(buffers, "C:\\plane.xaf", "C:\\", context, second);
+    EXPECT_TRUE(second.messages.empty());
+    EXPECT_EQ(folder.Read("plane.xaf.BMP"), written);
+
+    // Another palette's path is read.
+    context.PalettePath = "C:\\other.pal";
+    FakeHost third;
+    TextureToBmpWith(buffers, "C:\\plane.xaf", "C:\\", context, third);
+    const Bytes other = folder.Read("plane.xaf.BMP");
+    EXPECT_EQ(Bytes(other.begin() + 54, other.begin() + 54 + 1024), Filled(1024, 0x22));
 }
 
 TEST_F(ReusedBuffers, BmpToTextureKeepsNothingOfTheFileBefore)

@@ -36,8 +36,8 @@ for texture in "$work"/tex/*.xaf; do
 done
 head -c 65536 /dev/zero | tr '\0' '\125' | tee "${names[@]}" >/dev/null
 
-declare -A new_sum old_sum any_new
-while read -r sum name; do new_sum[$name]=$sum any_new[$sum]=1; done < <(cd "$work/bmp" && md5sum -- * && cd ../tex && md5sum -- *)
+declare -A new_sum old_sum
+while read -r sum name; do new_sum[$name]=$sum; done < <(cd "$work/bmp" && md5sum -- * && cd ../tex && md5sum -- *)
 while read -r sum name; do old_sum[$name]=$sum; done < <(cd "$work/old-bmp" && md5sum -- * && cd ../old-tex && md5sum -- *)
 
 failures=0
@@ -75,18 +75,21 @@ while [ "$SECONDS" -lt "$end" ]; do
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 
-    # Only a kill between naming a finished file and moving it over the old
-    # one may leave a hidden file: that finished file, which the next
-    # conversion into the folder removes.
+    # Only a kill while an old file was being replaced may leave a hidden
+    # file: the new contents, complete or not, under the temporary name of the
+    # old file, which the next conversion into the folder removes. A new file
+    # has no name until it is complete.
     mapfile -t hidden < <(compgen -G "$work/out/.[!.]*" || true)
     if [ "${#hidden[@]}" -gt 0 ]; then
         hidden_kills=$((hidden_kills + 1))
-        while read -r sum name; do
-            if [ -z "${any_new[$sum]:-}" ]; then
-                echo "round $rounds: left behind, and not a finished file: $name" >&2
+        for name in "${hidden[@]}"; do
+            base=${name##*/.}
+            base=${base%.*-*.tmp}
+            if ! printf '%s\n' "${olds[@]##*/}" | grep -qxF -- "$base"; then
+                echo "round $rounds: left behind, and not in place of an old file: $name" >&2
                 failures=$((failures + 1))
             fi
-        done < <(md5sum -- "${hidden[@]}")
+        done
         "$converter" "${command[@]}" --out "$work/out" "${inputs[0]}" >/dev/null
         if compgen -G "$work/out/.[!.]*" >&2; then
             echo "round $rounds: the next conversion did not remove what the kill left" >&2
@@ -105,7 +108,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     [ "$written" -gt 0 ] && [ "$written" -lt "${#inputs[@]}" ] && midway=$((midway + 1))
 done
 
-echo "$rounds kills, $midway of them in the middle of a batch, $hidden_kills left a finished file hidden, $failures faults"
+echo "$rounds kills, $midway of them in the middle of a batch, $hidden_kills left a hidden file, $failures faults"
 if [ "$midway" -lt 5 ]; then
     echo "kill_stress.sh: too few kills landed in the middle of a batch to show anything" >&2
     exit 1

@@ -9,11 +9,13 @@
 #include <ostream>
 
 ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err, ExistingTargets existing)
-    : m_outFolder(std::move(outFolderAsGiven))
+    : m_outPrefix(std::move(outFolderAsGiven))
     , m_existing(existing)
     , m_out(out)
     , m_err(err)
 {
+    if (!m_outPrefix.empty() && m_outPrefix.back() != '/')
+        m_outPrefix += '/';
 }
 
 void ConsoleHost::ComparePalettesWith(std::vector<std::uint8_t> palette, std::string name)
@@ -54,8 +56,8 @@ void ConsoleHost::Warn(std::string_view text)
 
 std::string ConsoleHost::AsGiven(const std::string& path) const
 {
-    const std::filesystem::path native = platform::Drives().ToNative(path).value_or(path);
-    return (std::filesystem::path(m_outFolder) / native.filename()).string();
+    // A name is the same in both path forms; only the folder differs.
+    return m_outPrefix + path.substr(path.find_last_of('\\') + 1);
 }
 
 bool ConsoleHost::SkipExisting(const std::string& targetPath)

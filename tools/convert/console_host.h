@@ -57,7 +57,7 @@ private:
     // Writes `line` and its newline to standard error at once.
     void ErrorLine(std::string line);
 
-    std::string m_outFolder;
+    std::string m_outPrefix; // the output folder as given, ending in a separator unless empty
     ExistingTargets m_existing;
     bool m_skipped = false;
     std::ostream& m_out;

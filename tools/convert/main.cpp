@@ -74,11 +74,15 @@ int UsageError(const std::string& problem)
 // A native path given by the user, in the program's path form.
 std::optional<std::string> ProgramPathOf(const std::string& nativePath)
 {
-    static const std::filesystem::path workingFolder = [] {
+    if (nativePath.starts_with('/'))
+        return platform::Drives().FromNative(nativePath);
+    static const std::string workingFolder = [] {
         std::error_code gone; // a removed working folder leaves only absolute paths usable
-        return std::filesystem::current_path(gone);
+        return std::filesystem::current_path(gone).string();
     }();
-    return platform::Drives().FromNative((workingFolder / nativePath).string());
+    if (workingFolder.empty())
+        return std::nullopt;
+    return platform::Drives().FromNative(workingFolder + '/' + nativePath);
 }
 
 // The palette named by --palette, else the one the program finds for itself.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,7 +129,7 @@ TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
     }
 }
 
-TEST(FileReplacing, NothingIsNamedUntilClosedWhereUnnamedFilesExist)
+TEST(FileReplacing, ANewFileIsNamedOnlyWhenClosedWhereUnnamedFilesExist)
 {
     TempFolder folder;
     const int probe = open(folder.native().c_str(), O_TMPFILE | O_WRONLY, 0600);
@@ -141,7 +142,11 @@ TEST(FileReplacing, NothingIsNamedUntilClosedWhereUnnamedFilesExist)
     File fresh = File::OpenForReplacing("C:\\new.BMP");
     EXPECT_TRUE(replacing.Write(Bytes(4, 2)));
     EXPECT_TRUE(fresh.Write(Bytes(4, 3)));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.BMP"}) << "a kill now would leave nothing behind";
+    // A replacement is a hidden file meanwhile, which a kill would leave for the next run to remove.
+    const std::vector<std::string> meanwhile = folder.Names();
+    ASSERT_EQ(meanwhile.size(), 2u);
+    EXPECT_TRUE(meanwhile[0].starts_with(".old.BMP.")) << meanwhile[0];
+    EXPECT_EQ(meanwhile[1], "old.BMP") << "nothing of the new file";
     EXPECT_TRUE(replacing.Close());
     EXPECT_TRUE(fresh.Close());
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.BMP", "old.BMP"}));
@@ -151,11 +156,6 @@ TEST(FileReplacing, NothingIsNamedUntilClosedWhereUnnamedFilesExist)
 
 TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
 {
-    TempFolder folder;
-    const int probe = open(folder.native().c_str(), O_TMPFILE | O_WRONLY, 0600);
-    if (probe < 0)
-        GTEST_SKIP() << "this file system makes no unnamed files";
-    close(probe);
     const pid_t ended = fork();
     if (ended == 0)
         _exit(0);
@@ -165,18 +165,30 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
     const std::string alive = std::to_string(getppid());
     const std::vector<std::string> kept{".a.BMP." + alive + "-0.tmp", ".notes.tmp", ".x." + dead + "-y.tmp",
         "a.BMP", "b.BMP." + dead + "-1.tmp"};
-    for (const std::string& name : kept)
-        folder.Write(name, Bytes(1, 1));
-    folder.Write(".a.BMP." + dead + "-0.tmp", Bytes(1, 1));
-    folder.Write(".b.BMP." + dead + "-12.tmp", Bytes(1, 1));
 
-    File out = File::OpenForReplacing("C:\\new.BMP");
-    out.Write(Bytes(1, 2));
-    ASSERT_TRUE(out.Close());
-    std::vector<std::string> expected = kept;
-    expected.push_back("new.BMP");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Names(), expected) << "only the files of the process that ended are gone";
+    // Whether the first write makes a file or replaces one.
+    for (const char* written : {"new.BMP", "a.BMP"}) {
+        SCOPED_TRACE(written);
+        TempFolder folder;
+        struct statfs system {};
+        ASSERT_EQ(statfs(folder.native().c_str(), &system), 0);
+        if (system.f_type != 0x01021994 && system.f_type != 0xEF53 && system.f_type != 0x58465342
+            && system.f_type != 0x9123683E)
+            GTEST_SKIP() << "the temporary folder is not on a local file system this test knows";
+        for (const std::string& name : kept)
+            folder.Write(name, Bytes(1, 1));
+        folder.Write(".a.BMP." + dead + "-0.tmp", Bytes(1, 1));
+        folder.Write(".b.BMP." + dead + "-12.tmp", Bytes(1, 1));
+
+        File out = File::OpenForReplacing(std::string("C:\\") + written);
+        out.Write(Bytes(1, 2));
+        ASSERT_TRUE(out.Close());
+        std::vector<std::string> expected = kept;
+        expected.push_back(written);
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(folder.Names(), expected) << "only the files of the process that ended are gone";
+    }
 }
 
 TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)
