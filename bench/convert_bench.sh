@@ -39,9 +39,15 @@ inputs() {
         printf '%s\0' "${palette[@]}" --out "$WORK/out-$1-$direction" "${bitmaps[@]}"
     fi
 }
+# Each run's arguments are made in its untimed preparation.
+args=()
 for label in converter plain bare pillow; do
-    eval "prepare_$label() { [[ \$fresh == yes ]] && rm -rf \"\$WORK/out-$label-\$direction\"; mkdir -p \"\$WORK/out-$label-\$direction\"; }"
-    eval "run_$label() { local args; mapfile -d '' args < <(inputs $label); run_checked \"\${program[$label]}\" \$direction \"\${args[@]}\"; }"
+    eval "prepare_$label() {
+        [[ \$fresh == yes ]] && rm -rf \"\$WORK/out-$label-\$direction\"
+        mkdir -p \"\$WORK/out-$label-\$direction\"
+        mapfile -d '' args < <(inputs $label)
+    }"
+    eval "run_$label() { run_checked \"\${program[$label]}\" \$direction \"\${args[@]}\"; }"
 done
 
 # The converter and the plain loop must have written the same files, Pillow
@@ -90,7 +96,6 @@ for direction in to-bmp to-texture; do
     for fresh in yes no; do
         for label in converter plain bare; do
             prepare_$label
-            mapfile -d '' args < <(inputs "$label")
             count_syscalls "$direction, $([[ $fresh == yes ]] && echo new files || echo overwrite)" "$label" "$FILES" \
                 "${program[$label]}" "$direction" "${args[@]}"
         done

@@ -25,9 +25,11 @@ for label in texture shuffled rgb24; do
     eval "prepare_$label() { rm -rf \"\$WORK/out-$label\" && mkdir \"\$WORK/out-$label\"; }"
 done
 # The same palette for all: plain to-texture then has no warnings to print.
-run_texture() { run_checked "$convert" to-texture --palette "$WORK/pal.bin" --out "$WORK/out-texture" "$WORK"/texture/*.BMP; }
-run_shuffled() { run_checked "$convert" to-texture --remap --palette "$WORK/pal.bin" --out "$WORK/out-shuffled" "$WORK"/shuffled/*.BMP; }
-run_rgb24() { run_checked "$convert" to-texture --remap --palette "$WORK/pal.bin" --out "$WORK/out-rgb24" "$WORK"/rgb24/*.BMP; }
+# The inputs are listed once, so that no round times the glob.
+texture=("$WORK"/texture/*.BMP) shuffled=("$WORK"/shuffled/*.BMP) rgb24=("$WORK"/rgb24/*.BMP)
+run_texture() { run_checked "$convert" to-texture --palette "$WORK/pal.bin" --out "$WORK/out-texture" "${texture[@]}"; }
+run_shuffled() { run_checked "$convert" to-texture --remap --palette "$WORK/pal.bin" --out "$WORK/out-shuffled" "${shuffled[@]}"; }
+run_rgb24() { run_checked "$convert" to-texture --remap --palette "$WORK/pal.bin" --out "$WORK/out-rgb24" "${rgb24[@]}"; }
 
 log "$FILES bitmaps, $ROUNDS rounds"
 time_rounds "to-texture and --remap" texture shuffled rgb24

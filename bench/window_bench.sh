@@ -22,9 +22,11 @@ make_data palette "$WORK/palette/pal.bin"
 
 prepare_converter() { rm -rf "$WORK/converter" && mkdir "$WORK/converter"; }
 prepare_window() { rm -rf "$WORK/window" && mkdir "$WORK/window"; }
-# Names relative to the folder: 20,000 full paths come near the argument limit.
+# Names relative to the folder, which the rounds run in: 20,000 full paths
+# come near the argument limit. Listed once, so that no round times the glob.
+names=()
 run_converter() {
-    (cd "$WORK/textures" && run_checked "$convert" to-bmp --palette "$WORK/palette/pal.bin" --out "$WORK/converter" ./*.xaf)
+    run_checked "$convert" to-bmp --palette "$WORK/palette/pal.bin" --out "$WORK/converter" "${names[@]}"
 }
 run_window() {
     run_checked "$window" "$WORK/textures" "$WORK/window" "$WORK/palette"
@@ -38,7 +40,10 @@ for FILES in $COUNTS; do
     rm -rf "$WORK/textures"
     make_data textures "$WORK/textures" "$FILES"
     log "$FILES files, $ROUNDS rounds"
+    cd "$WORK/textures"
+    names=(./*.xaf)
     time_rounds "to-bmp, $FILES files" converter window
+    cd "$WORK"
     # Same engine, same palette: the same bitmaps.
     diff -rq "$WORK/converter" "$WORK/window" >&2 || die "the window and the converter wrote different bitmaps"
 done
