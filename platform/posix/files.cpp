@@ -212,7 +212,7 @@ bool File::Close()
             const int spare = dup(fd);
             published = spare >= 0 && close(spare) == 0;
         }
-        published = published && posix::NameUnnamed(fd, target, m_targetExisted, facts);
+        published = published && posix::NameUnnamed(fd, target, facts);
         if (!published)
             m_error = errno;
     }

@@ -206,18 +206,16 @@ FolderFacts KnownFacts(const std::string& folder)
     return known == g_folders.end() ? FolderFacts{} : known->second;
 }
 
-// linkat() cannot replace a name, so an existing target is replaced through a
-// temporary name and rename(): only a kill between those two calls leaves a
-// file behind, the complete new contents under the temporary name. A target
-// known to exist goes that way at once.
-bool NameUnnamed(int fd, const std::string& target, bool targetExists, const FolderFacts& facts)
+// linkat() cannot replace a name, so a target that turned up since the open
+// is replaced through a temporary name and rename(): only a kill between
+// those two calls leaves a file behind, the complete new contents under the
+// temporary name.
+bool NameUnnamed(int fd, const std::string& target, const FolderFacts& facts)
 {
-    if (!targetExists) {
-        if (LinkUnnamed(fd, target) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
+    if (LinkUnnamed(fd, target) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
     // ext4 starts writing out a file renamed over another inside rename(),
     // which then takes milliseconds; started here, before the temporary name
     // exists, it leaves rename() quick and the window for a stray file short.

@@ -42,7 +42,7 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
 FolderFacts KnownFacts(const std::string& folder);
 
 // Gives the unnamed file behind `fd` the target's name, replacing any file
-// there. False with errno set.
-bool NameUnnamed(int fd, const std::string& target, bool targetExists, const FolderFacts& facts);
+// that turned up there meanwhile. False with errno set.
+bool NameUnnamed(int fd, const std::string& target, const FolderFacts& facts);
 
 } // namespace platform::posix

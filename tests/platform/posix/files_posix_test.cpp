@@ -88,6 +88,16 @@ TEST_P(FileReplacingBothWays, KeepsTheGroupInAFolderThatGivesNewFilesItsOwn)
     }
 }
 
+TEST_P(FileReplacingBothWays, ReplacesAFileThatTurnedUpWhileWriting)
+{
+    File out = File::OpenForReplacing("C:\\late.BMP");
+    folder.Write("late.BMP", Bytes(5, 1));
+    EXPECT_TRUE(out.Write(Bytes(3, 2)));
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(folder.Read("late.BMP"), Bytes(3, 2));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"late.BMP"});
+}
+
 TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
 {
     // Names near the limit of 255 bytes, where a temporary name made longer
