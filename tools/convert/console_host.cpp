@@ -14,8 +14,9 @@ ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::o
     , m_out(out)
     , m_err(err)
 {
-    if (!m_outPrefix.empty() && m_outPrefix.back() != '/')
-        m_outPrefix += '/';
+    // What std::filesystem's "/" would put between the folder and a name.
+    if (std::filesystem::path(m_outPrefix).has_filename())
+        m_outPrefix += static_cast<char>(std::filesystem::path::preferred_separator);
 }
 
 void ConsoleHost::ComparePalettesWith(std::vector<std::uint8_t> palette, std::string name)

@@ -74,15 +74,13 @@ int UsageError(const std::string& problem)
 // A native path given by the user, in the program's path form.
 std::optional<std::string> ProgramPathOf(const std::string& nativePath)
 {
-    if (nativePath.starts_with('/'))
-        return platform::Drives().FromNative(nativePath);
-    static const std::string workingFolder = [] {
+    static const std::filesystem::path workingFolder = [] {
         std::error_code gone; // a removed working folder leaves only absolute paths usable
-        return std::filesystem::current_path(gone).string();
+        return std::filesystem::current_path(gone);
     }();
-    if (workingFolder.empty())
-        return std::nullopt;
-    return platform::Drives().FromNative(workingFolder + '/' + nativePath);
+    // An absolute path, as a long batch's names mostly are, needs no joining.
+    const std::filesystem::path given(nativePath);
+    return platform::Drives().FromNative(given.is_absolute() ? nativePath : (workingFolder / given).string());
 }
 
 // The palette named by --palette, else the one the program finds for itself.
