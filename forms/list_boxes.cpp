@@ -136,6 +136,9 @@ FileListBox::FileListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One line of text each: a folder of tens of thousands of files is laid
+    // out from one item's size, not by measuring every name.
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_rereading)
             emit Clicked();
@@ -158,8 +161,10 @@ void FileListBox::Refresh()
 {
     m_rereading = true;
     clear();
+    QStringList names;
     for (const std::string& name : platform::ListFiles(m_path, m_pattern).value_or(std::vector<std::string>{}))
-        addItem(Text(name));
+        names.append(Text(name));
+    addItems(names); // one insertion for the view to handle, not one per name
     setCurrentRow(-1, QItemSelectionModel::Clear);
     m_rereading = false;
 }

@@ -9,6 +9,8 @@
 namespace {
 
 using Conversion = void (*)(const std::string&, const std::string&, const EngineContext&, ConversionHost&);
+using BatchConversion = void (*)(ConversionBuffers&, const std::string&, const std::string&, const EngineContext&,
+    ConversionHost&);
 
 // For the length of a batch the quick view draws only the latest picture, once per frame.
 class LatestPictureOnly {
@@ -35,7 +37,7 @@ int SelectedCount(const forms::FileListBox& list)
 }
 
 // Every selected item, from the first index to the last, into the other pane's folder.
-void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox& target, Conversion convert,
+void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox& target, BatchConversion convert,
     MainWindowHost& host, forms::PictureBox& quickView, forms::Services& services)
 {
     Shared().PreviewMode = false;
@@ -44,10 +46,11 @@ void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox&
     if (selected > 0) {
         const LatestPictureOnly latest(quickView);
         BatchRun run(services, selected, [&quickView] { quickView.DrawKept(); });
+        ConversionBuffers buffers;
         for (int i = 0; i < count; ++i) {
             if (!source.item(i)->isSelected())
                 continue;
-            convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+            convert(buffers, source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
             if (!run.FileDone())
                 break;
         }
@@ -75,12 +78,12 @@ void QuickView(const forms::FileListBox& source, const forms::FileListBox& targe
 
 void MainApp::OnBtnBmpClick()
 {
-    ConvertSelected(*File1, *File2, TextureToBmp, m_host, *Picture1, m_services);
+    ConvertSelected(*File1, *File2, TextureToBmpWith, m_host, *Picture1, m_services);
 }
 
 void MainApp::OnBtnAfClick()
 {
-    ConvertSelected(*File2, *File1, BmpToTexture, m_host, *Picture1, m_services);
+    ConvertSelected(*File2, *File1, BmpToTextureWith, m_host, *Picture1, m_services);
 }
 
 void MainApp::OnFile1Click()
