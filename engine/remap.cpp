@@ -98,6 +98,28 @@ std::uint8_t PaletteMatcher::NearestCached(Rgb colour)
     return m_nearestIndex[slot];
 }
 
+std::size_t PaletteMatcher::IndicesOf(const Rgb* colours, std::size_t count, std::uint8_t* indices)
+{
+    // The table in locals: the stores through a byte pointer could otherwise
+    // change the members for all the compiler knows, and it would load them
+    // again for every pixel.
+    const std::uint32_t* const exact = m_exact.data();
+    const std::uint32_t multiplier = m_multiplier;
+    const unsigned shift = m_shift;
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rgb colour = colours[i] & kColourMask;
+        const std::uint32_t entry = exact[(colour * multiplier) >> shift];
+        if ((entry >> 8) == colour) {
+            indices[i] = static_cast<std::uint8_t>(entry & 0xFF);
+        } else {
+            indices[i] = NearestCached(colour);
+            ++moved;
+        }
+    }
+    return moved;
+}
+
 std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matcher,
     std::span<std::uint8_t, kTextureBytes> texture)
 {
@@ -135,14 +157,7 @@ std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matche
     }
 
     // One table load per pixel; only colours off the palette take the slow path.
-    for (std::size_t row = 0; row < kSide; ++row) {
-        const Rgb* in = &picture.rgb[row * kSide];
-        std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
-        for (std::size_t x = 0; x < kSide; ++x) {
-            bool exact = true;
-            out[x] = matcher.IndexOf(in[x], -1, exact);
-            moved += !exact;
-        }
-    }
+    for (std::size_t row = 0; row < kSide; ++row)
+        moved += matcher.IndicesOf(&picture.rgb[row * kSide], kSide, &texture[(kSide - 1 - row) * kSide]);
     return moved;
 }

@@ -54,6 +54,10 @@ public:
         return NearestCached(colour);
     }
 
+    // IndexOf(colour, -1) for each of `count` colours into `indices`; returns
+    // how many took a nearest colour.
+    std::size_t IndicesOf(const Rgb* colours, std::size_t count, std::uint8_t* indices);
+
     // Distance between two colours, as the nearest-colour search measures it.
     static std::uint32_t Distance(Rgb a, Rgb b);
 

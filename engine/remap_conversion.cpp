@@ -42,13 +42,21 @@ bool RemapConversion::ReadWhole(platform::File& source, ConversionHost& host)
 
 bool RemapConversion::ReadPalette(const std::string& palettePath, ConversionHost& host)
 {
+    // A batch reads its palette once: a whole one read for an earlier
+    // picture is still in the colours.
+    if (palettePath == m_wholePalettePath)
+        return true;
+    m_wholePalettePath.clear();
     // A short palette leaves black entries behind, as everywhere else.
     std::fill(m_texture.colours.begin(), m_texture.colours.end(), std::uint8_t{0});
     platform::File palette = platform::File::OpenForReading(palettePath);
-    if (!palette.IsOpen() || !palette.Read(m_texture.colours)) {
+    std::size_t obtained = 0;
+    if (!palette.IsOpen() || !palette.Read(m_texture.colours, &obtained)) {
         host.ShowCriticalError("Cannot read the palette " + palettePath + ": colours cannot be matched without it");
         return false;
     }
+    if (obtained == m_texture.colours.size() && palette.Close())
+        m_wholePalettePath = palettePath;
     return true;
 }
 

@@ -59,4 +59,5 @@ private:
     // Built again only when the palette read differs from the last one.
     std::optional<PaletteMatcher> m_matcher;
     std::vector<std::uint8_t> m_matcherPalette;
+    std::string m_wholePalettePath; // the colours hold all of this palette
 };

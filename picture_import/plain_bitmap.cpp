@@ -20,6 +20,19 @@ bool StandardMasks(std::span<const std::uint8_t> file)
         && U32(file, kMasksAt + 8) == 0x000000FF;
 }
 
+// The rows top to bottom as colours. A stride known when compiling lets the
+// compiler turn the loop into wide loads and shuffles.
+template <std::size_t PixelBytes>
+void CopyRows(const std::uint8_t* firstRow, bool topDown, Rgb* out)
+{
+    constexpr std::size_t kSide = kTextureSide;
+    for (std::size_t row = 0; row < kSide; ++row, out += kSide) {
+        const std::uint8_t* in = firstRow + (topDown ? row : kSide - 1 - row) * kSide * PixelBytes;
+        for (std::size_t x = 0; x < kSide; ++x, in += PixelBytes)
+            out[x] = 0xFF000000u | (Rgb{in[2]} << 16) | (Rgb{in[1]} << 8) | in[0];
+    }
+}
+
 } // namespace
 
 bool DecodePlainBitmap(std::span<const std::uint8_t> file, DecodedPicture& picture)
@@ -50,12 +63,11 @@ bool DecodePlainBitmap(std::span<const std::uint8_t> file, DecodedPicture& pictu
     picture.colourTable.clear();
     picture.indices.clear();
     picture.rgb.resize(kSide * kSide);
+    const std::uint8_t* firstRow = file.data() + pixelsAt;
     const bool topDown = info.biHeight < 0;
-    for (std::size_t row = 0; row < kSide; ++row) {
-        const std::uint8_t* in = file.data() + pixelsAt + (topDown ? row : kSide - 1 - row) * rowBytes;
-        Rgb* out = &picture.rgb[row * kSide];
-        for (std::size_t x = 0; x < kSide; ++x, in += pixelBytes)
-            out[x] = 0xFF000000u | (Rgb{in[2]} << 16) | (Rgb{in[1]} << 8) | in[0];
-    }
+    if (pixelBytes == 3)
+        CopyRows<3>(firstRow, topDown, picture.rgb.data());
+    else
+        CopyRows<4>(firstRow, topDown, picture.rgb.data());
     return true;
 }

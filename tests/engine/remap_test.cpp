@@ -227,6 +227,24 @@ TEST_F(RemapConversionTest, EachProblemIsOneMessageAndWritesNothing)
     }
 }
 
+TEST_F(RemapConversionTest, ABatchReadsAWholePaletteOnceAndAShortOneEveryTime)
+{
+    RemapConversion conversion(decoder);
+    ASSERT_TRUE(conversion.Convert("C:\\in.png", "C:\\tex", context, host).written);
+    std::filesystem::remove(folder.Native("pal.bin"));
+    EXPECT_TRUE(conversion.Convert("C:\\in.png", "C:\\tex", context, host).written) << "kept from the first picture";
+
+    // Ten bytes cut the red entry short, so every pixel moves.
+    folder.Write("short.bin", std::vector<std::uint8_t>(kSmallPalette.begin(), kSmallPalette.begin() + 10));
+    context.PalettePath = "C:\\short.bin";
+    EXPECT_EQ(conversion.Convert("C:\\in.png", "C:\\tex", context, host).movedPixels, kTextureBytes);
+    std::filesystem::remove(folder.Native("short.bin"));
+    FakeHost again;
+    EXPECT_FALSE(conversion.Convert("C:\\in.png", "C:\\tex", context, again).written);
+    EXPECT_EQ(again.messages,
+        std::vector<std::string>{"Cannot read the palette C:\\short.bin: colours cannot be matched without it"});
+}
+
 TEST_F(RemapConversionTest, NeverReplacesThePictureItselfAndWritesNothingInPreview)
 {
     RemapConversion conversion(decoder);
