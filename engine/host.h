@@ -134,9 +134,13 @@ public:
         (void)targetPath;
         return {};
     }
-    // False when BeforeReplacing would leave every file as it is: the engine
-    // then does not look again whether the target still exists.
-    virtual bool ActsBeforeReplacing() const { return true; }
+    // Which files BeforeReplacing is asked about. LookAgain: whatever a look
+    // taken once the output is complete finds, a file that turned up during
+    // the conversion too. FirstLook: what was there when the conversion
+    // began, the host coping with a file gone since. Never: it would leave
+    // every file as it is.
+    enum class ReplaceHook { Never, FirstLook, LookAgain };
+    virtual ReplaceHook BeforeReplacingSees() const { return ReplaceHook::LookAgain; }
     // Told after each output file is complete under its final name.
     virtual void FileWritten(const std::string& path) { (void)path; }
     // Told of an accepted bitmap's info header and its colour buffer, the

@@ -2,6 +2,25 @@
 
 #include "engine/output_name.h"
 
+namespace {
+
+// Whether a complete output is offered to the host before it replaces `path`,
+// which `firstLook` saw before the conversion.
+bool AskHostBeforeReplacing(const ConversionHost& host, const platform::PathState& firstLook, const std::string& path)
+{
+    switch (host.BeforeReplacingSees()) {
+    case ConversionHost::ReplaceHook::Never:
+        return false;
+    case ConversionHost::ReplaceHook::FirstLook:
+        return firstLook.IsPlainFile();
+    case ConversionHost::ReplaceHook::LookAgain:
+        break;
+    }
+    return platform::FileExists(path);
+}
+
+} // namespace
+
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
     const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource)
 {
@@ -34,7 +53,7 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
     }
     // Only now, with the new contents complete, may the old file be moved away.
     ReplaceDecision decision;
-    if (host.ActsBeforeReplacing() && platform::FileExists(*path)) {
+    if (AskHostBeforeReplacing(host, target, *path)) {
         decision = host.BeforeReplacing(*path);
         if (decision.action == ReplaceDecision::Action::Skip) {
             out.Abandon();

@@ -23,8 +23,9 @@ public:
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override;
     QuickViewSurface& QuickView() override;
     void RefreshFileList(FileListId list) override;
-    // Moves the old file to the desktop's trash.
+    // Moves the old file to the desktop's trash; a file gone meanwhile needs nothing.
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
+    ReplaceHook BeforeReplacingSees() const override { return ReplaceHook::FirstLook; }
 
     // Re-reads the lists the engine asked for since the last time, and draws
     // the quick view's latest picture if a batch kept one back.

@@ -211,6 +211,54 @@ TEST_F(TextureToBmpTest, AnExistingTargetIsOfferedToTheHostOnlyOnceTheOutputIsCo
     EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), (std::vector<std::uint8_t>{4, 5}));
 }
 
+// Records whether it was asked before replacing, seeing files as `sees` says;
+// `removeOld` takes the old file away while the conversion runs.
+class HookHost : public FakeHost {
+public:
+    ReplaceHook sees = ReplaceHook::LookAgain;
+    bool removeOld = false;
+    bool asked = false;
+
+    bool SkipExisting(const std::string& targetPath) override
+    {
+        if (removeOld)
+            std::filesystem::remove(*platform::Drives().ToNative(targetPath));
+        return false;
+    }
+    ReplaceDecision BeforeReplacing(const std::string&) override
+    {
+        asked = true;
+        return {};
+    }
+    ReplaceHook BeforeReplacingSees() const override { return sees; }
+};
+
+TEST_F(TextureToBmpTest, TheHostIsAskedAboutTheFilesItSees)
+{
+    using Hook = ConversionHost::ReplaceHook;
+    const struct {
+        Hook sees;
+        bool removeOld;
+        bool asked;
+    } rows[] = {
+        {Hook::Never, false, false},
+        {Hook::FirstLook, false, true},
+        {Hook::FirstLook, true, true}, // the host copes with a file gone
+        {Hook::LookAgain, false, true},
+        {Hook::LookAgain, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.sees)) + (row.removeOld ? ", removed" : ""));
+        folder.Write("Bmp/plane.xaf.BMP", {1, 2, 3});
+        HookHost hooked;
+        hooked.sees = row.sees;
+        hooked.removeOld = row.removeOld;
+        TextureToBmp("C:\\Tex\\plane.xaf", "C:\\Bmp", context, hooked);
+        EXPECT_EQ(hooked.asked, row.asked);
+        EXPECT_EQ(folder.Read("Bmp/plane.xaf.BMP"), ExpectedBitmap(PatternTexture()));
+    }
+}
+
 TEST_F(TextureToBmpTest, AFailedLastStepAfterTheOldFileMovedSaysWhereItWent)
 {
 #ifdef _WIN32

@@ -47,7 +47,10 @@ public:
     void RefreshFileList(FileListId) override {}
     bool SkipExisting(const std::string& targetPath) override;
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
-    bool ActsBeforeReplacing() const override { return m_existing != ExistingTargets::Replace; }
+    ReplaceHook BeforeReplacingSees() const override
+    {
+        return m_existing == ExistingTargets::Replace ? ReplaceHook::Never : ReplaceHook::LookAgain;
+    }
     void FileWritten(const std::string& path) override;
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
 
