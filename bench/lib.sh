@@ -102,6 +102,12 @@ time_rounds() { # case label...
     shift
     local -a labels=("$@") order
     local -A times=()
+    # One untimed run of each first: the first run into fresh folders pays
+    # for memory and caches the later ones find ready.
+    for label in "${labels[@]}"; do
+        declare -F "prepare_$label" >/dev/null && "prepare_$label"
+        "run_$label"
+    done
     for ((round = 0; round < ROUNDS; round++)); do
         order=("${labels[@]}")
         if ((round % 2)); then

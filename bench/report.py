@@ -29,8 +29,9 @@ and is marked *noisy*. Each script in bench/ also runs alone and prints its JSON
 
 Every time comparison is made of rounds: in each round every program runs once, in turns
 (A B, then B A, ...), so a machine that gets busier weighs on all alike, and each round
-gives one ratio. A run's clock covers the program's whole process and nothing of the
-script's: its argument list and output folder are made before the clock starts. Figures
+gives one ratio; before the rounds each program runs once untimed. A run's clock covers
+the program's whole process and nothing of the script's: its argument list and output
+folder are made before the clock starts. Figures
 are median [min-max] over the rounds; a target is judged on the median. A failing tool or
 an output that differs stops the run; a missed target does not."""
 
