@@ -71,7 +71,9 @@ def machine(bin_folder):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")), "unknown")
     memory = next(int(line.split()[1]) for line in open("/proc/meminfo") if line.startswith("MemTotal"))
     commit = run("git", "-C", str(repo), "rev-parse", "--short", "HEAD")
-    if run("git", "-C", str(repo), "status", "--porcelain", "--untracked-files=no"):
+    # The report's own outputs of an earlier run change nothing that is measured.
+    if run("git", "-C", str(repo), "status", "--porcelain", "--untracked-files=no", "--", ".",
+           ":!bench/README.md", ":!bench/data", ":!bench/plots"):
         commit += " (with uncommitted changes)"
     build = "unknown"
     cache = Path(bin_folder).resolve().parent / "CMakeCache.txt"
