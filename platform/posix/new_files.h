@@ -16,9 +16,11 @@ namespace platform::posix {
 // the first one this process makes there: the checks a replace needs follow
 // from it, so that no file pays for a check its file system cannot fail.
 struct FolderFacts {
-    uid_t newOwner = 0; // what a new file's owner, group and permissions are here
-    gid_t newGroup = 0;
-    mode_t newMode = 0; // never a file's own: the first look failed
+    // What a new file's owner, group and permissions are here; values no
+    // file has while the look failed, so that every one is set.
+    uid_t newOwner = static_cast<uid_t>(-1);
+    gid_t newGroup = static_cast<gid_t>(-1);
+    mode_t newMode = static_cast<mode_t>(-1);
     bool closeMayFail = true;   // the file system checks what it stores when a file is closed
     bool writesBackLater = true; // written data waits in memory for the disk
 };
