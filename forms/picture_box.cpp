@@ -32,16 +32,17 @@ void PictureBox::Refresh()
 void PictureBox::ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits)
 {
     if (m_keepLatest) {
-        m_latest.Keep(info, bits);
+        m_latest.Keep(info, bits, m_borrowing);
         return;
     }
     QuickViewSurface::ShowPicture(info, bits);
     ++m_picturesDrawn;
 }
 
-void PictureBox::KeepLatestOnly(bool on)
+void PictureBox::KeepLatestOnly(bool on, bool borrowing)
 {
     m_keepLatest = on;
+    m_borrowing = on && borrowing;
     if (!on) {
         DrawKept();
         Refresh();

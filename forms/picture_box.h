@@ -32,7 +32,10 @@ public:
     // While on, a picture shown is only kept, in place of the one before,
     // and Refresh waits: a batch draws what can be seen with DrawKept, once
     // per screen frame. Turning it off draws the kept picture and refreshes.
-    void KeepLatestOnly(bool on);
+    // Borrowing keeps a picture without copying it: its bits are to stay as
+    // they are until drawn, or until Release is told they will change.
+    void KeepLatestOnly(bool on, bool borrowing = false);
+    void Release(std::span<const std::uint8_t> memory) { m_latest.Release(memory); }
     // Draws the kept picture, if any, and has the box painted.
     void DrawKept();
     // Pictures drawn into the backing image so far.
@@ -46,6 +49,7 @@ private:
     QElapsedTimer m_sincePaint;
     LatestPicture m_latest;
     bool m_keepLatest = false;
+    bool m_borrowing = false;
     int m_picturesDrawn = 0;
 };
 

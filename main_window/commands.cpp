@@ -12,13 +12,15 @@ using Conversion = void (*)(const std::string&, const std::string&, const Engine
 using BatchConversion = void (*)(ConversionBuffers&, const std::string&, const std::string&, const EngineContext&,
     ConversionHost&);
 
-// For the length of a batch the quick view draws only the latest picture, once per frame.
+// For the length of a batch the quick view draws only the latest picture,
+// once per frame. It borrows the picture from the batch's buffers, which
+// outlive this.
 class LatestPictureOnly {
 public:
     explicit LatestPictureOnly(forms::PictureBox& quickView)
         : m_quickView(quickView)
     {
-        m_quickView.KeepLatestOnly(true);
+        m_quickView.KeepLatestOnly(true, true);
     }
     ~LatestPictureOnly() { m_quickView.KeepLatestOnly(false); }
     LatestPictureOnly(const LatestPictureOnly&) = delete;
@@ -44,13 +46,19 @@ void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox&
     const int count = source.count();
     const int selected = SelectedCount(source);
     if (selected > 0) {
+        // Two sets in turn: the picture the quick view holds is the last
+        // file's, in the other set, unless that file showed none. Only then
+        // is a picture copied, before its set is used again.
+        ConversionBuffers buffers[2];
+        int turn = 0;
         const LatestPictureOnly latest(quickView);
         BatchRun run(services, selected, [&quickView] { quickView.DrawKept(); });
-        ConversionBuffers buffers;
         for (int i = 0; i < count; ++i) {
             if (!source.item(i)->isSelected())
                 continue;
-            convert(buffers, source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+            ConversionBuffers& into = buffers[turn ^= 1];
+            quickView.Release(into.Bitmap());
+            convert(into, source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
             if (!run.FileDone())
                 break;
         }

@@ -1,4 +1,5 @@
 #include "forms/form.h"
+#include "forms/latest_picture.h"
 #include "forms/list_boxes.h"
 #include "forms/qt_services.h"
 #include "forms/screen.h"
@@ -130,6 +131,34 @@ private slots:
         } else {
             QCOMPARE(chosen, std::optional<std::string>("C:\\missing\\x.bmp"));
         }
+    }
+
+    // A borrowed picture is drawn from its owner's memory, unless that memory
+    // was released first: then from the copy taken at the release.
+    void aBorrowedPictureIsCopiedOnlyWhenItsMemoryIsReleased()
+    {
+        platform::BitmapInfo info;
+        info.header = {40, 2, 1, 1, 8, platform::kUncompressed, 4, 0, 0, 0, 0};
+        info.colours[4 * 1 + 2] = 255; // index 1: red
+        info.colours[4 * 2 + 1] = 255; // index 2: green
+        std::array<std::uint8_t, 8> memory{1, 1, 0, 0, 2, 2, 0, 0}; // two pictures of one row
+        std::array<std::uint32_t, 2> pixels{};
+        const platform::DeviceContext dc{pixels.data(), 2, 1, 2};
+        const auto drawn = [&] { return pixels[0] & 0xFFFFFFu; };
+
+        forms::LatestPicture latest;
+        latest.Keep(info, memory.data(), true);
+        latest.Release(std::span(memory).subspan(4)); // the other picture's memory
+        memory[0] = 2;
+        QVERIFY(latest.DrawInto(dc));
+        QCOMPARE(drawn(), 0x00FF00u); // not copied: drawn as the memory is now
+
+        memory[0] = 1;
+        latest.Keep(info, memory.data(), true);
+        latest.Release(std::span(memory).first(4));
+        memory[0] = 2;
+        QVERIFY(latest.DrawInto(dc));
+        QCOMPARE(drawn(), 0xFF0000u); // copied before the change
     }
 
     void sizeChangesRunTheResizeHandlerAtOnce()
