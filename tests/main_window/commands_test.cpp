@@ -336,6 +336,11 @@ private slots:
         std::filesystem::create_directories(f.folder.Native("home"));
         f.folder.Write("home/data", {0}); // a file where the trash's folder would be
         f.folder.Write("bmp/a.xaf.BMP", {1, 2, 3});
+        // Qt then makes its trash's "files" and "info" in the working folder:
+        // let that be the scratch folder, not wherever the tests run.
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(f.folder.Native("home")));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
         Select(*w.File1, {0});
         w.OnBtnBmpClick();
         QVERIFY(f.services.messages.empty());
