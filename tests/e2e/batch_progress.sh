@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end check of a long batch under its own Xvfb: 20,000 textures
+# End-to-end check of a long batch under its own Xvfb: 60,000 textures
 # selected with a click and Ctrl+A, Alt+B converts them; a key pressed while
 # the batch runs does nothing (Alt+E would end the program); after about a
 # second the progress window shows files done of files selected; a click on
@@ -11,19 +11,29 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILES=20000
+readonly FILES=60000
 readonly FILE1_X=60 FILE1_EDGE=10 ROW_TOP=12 ROW_HEIGHT=17
 readonly PROGRESS_TITLE=Converting
 readonly BITMAP_BYTES=66614
 readonly CANCEL_RIGHT=50 CANCEL_BOTTOM=20 # from the window's bottom right corner
 
 e2e_init "$@"
-# Memory, not disk: the batch is to be long through its number of files alone.
+# Memory, not disk: the batch is to be long through its number of files
+# alone, which a batch of 20,000 no longer is (about a second). The textures
+# are names of one file, so that only the bitmaps written before Cancel take
+# memory.
 SHM_DIR=$(mktemp -d /dev/shm/quillmarsh-e2e.XXXXXX)
 TEMP_DIRS+=("$SHM_DIR")
 TEX_DIR=$SHM_DIR/textures BMP_DIR=$SHM_DIR/bitmaps
 mkdir "$TEX_DIR" "$BMP_DIR"
-head -c $((FILES * 65536)) /dev/zero | split -b 65536 -d -a 5 --additional-suffix=.xaf - "$TEX_DIR/t"
+head -c 65536 /dev/zero >"$SHM_DIR/texture"
+"$PY" - "$SHM_DIR/texture" "$TEX_DIR" "$FILES" <<'EOF'
+import os
+import sys
+source, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+for i in range(count):
+    os.link(source, os.path.join(folder, f"t{i:05d}.xaf"))
+EOF
 printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
 
 bitmaps() { find "$BMP_DIR" -maxdepth 1 -name '*.BMP' -size "${BITMAP_BYTES}c" | wc -l; }
