@@ -24,6 +24,8 @@ File::File(File&& other) noexcept
     , m_aheadEnd(std::exchange(other.m_aheadEnd, 0))
     , m_writeFailed(other.m_writeFailed)
     , m_targetExisted(other.m_targetExisted)
+    , m_closeMayFail(other.m_closeMayFail)
+    , m_writesBackLater(other.m_writesBackLater)
     , m_device(other.m_device)
     , m_index(other.m_index)
     , m_error(other.m_error)
@@ -43,6 +45,8 @@ File& File::operator=(File&& other) noexcept
         m_aheadEnd = std::exchange(other.m_aheadEnd, 0);
         m_writeFailed = other.m_writeFailed;
         m_targetExisted = other.m_targetExisted;
+        m_closeMayFail = other.m_closeMayFail;
+        m_writesBackLater = other.m_writesBackLater;
         m_device = other.m_device;
         m_index = other.m_index;
         m_error = other.m_error;

@@ -116,6 +116,8 @@ private:
     std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
     bool m_targetExisted = false; // a replacing handle's target held a file when it was opened
+    bool m_closeMayFail = true;     // POSIX: its folder's file system may report write errors on close
+    bool m_writesBackLater = true;  // POSIX: its folder's file system writes data back to a disk
     std::uint64_t m_device = 0;   // which file a reading handle reads (POSIX)
     std::uint64_t m_index = 0;
     int m_error = 0; // errno on POSIX, GetLastError() on Windows; 0 while nothing failed

@@ -140,6 +140,8 @@ File File::OpenForReplacing(const PathState& target)
         if ((target.m_mode & 07777) != facts.newMode)
             fchmod(fd, target.m_mode & 07777);
     }
+    file.m_closeMayFail = facts.closeMayFail;
+    file.m_writesBackLater = facts.writesBackLater;
 
     file.m_handle = fd;
     file.m_tempPath = std::move(temp);
@@ -207,12 +209,11 @@ bool File::Close()
     // until it has its name.
     bool published = !m_writeFailed;
     if (published) {
-        const posix::FolderFacts facts = posix::KnownFacts(posix::FolderOfTarget(target));
-        if (facts.closeMayFail) {
+        if (m_closeMayFail) {
             const int spare = dup(fd);
             published = spare >= 0 && close(spare) == 0;
         }
-        published = published && posix::NameUnnamed(fd, target, facts);
+        published = published && posix::NameUnnamed(fd, target, m_writesBackLater);
         if (!published)
             m_error = errno;
     }

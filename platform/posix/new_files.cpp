@@ -199,18 +199,11 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
     return g_folders.try_emplace(folder, facts).first->second;
 }
 
-FolderFacts KnownFacts(const std::string& folder)
-{
-    const std::lock_guard<std::mutex> guard(g_foldersLock);
-    const auto known = g_folders.find(folder);
-    return known == g_folders.end() ? FolderFacts{} : known->second;
-}
-
 // linkat() cannot replace a name, so a target that turned up since the open
 // is replaced through a temporary name and rename(): only a kill between
 // those two calls leaves a file behind, the complete new contents under the
 // temporary name.
-bool NameUnnamed(int fd, const std::string& target, const FolderFacts& facts)
+bool NameUnnamed(int fd, const std::string& target, bool writesBackLater)
 {
     if (LinkUnnamed(fd, target) == 0)
         return true;
@@ -219,7 +212,7 @@ bool NameUnnamed(int fd, const std::string& target, const FolderFacts& facts)
     // ext4 starts writing out a file renamed over another inside rename(),
     // which then takes milliseconds; started here, before the temporary name
     // exists, it leaves rename() quick and the window for a stray file short.
-    if (facts.writesBackLater)
+    if (writesBackLater)
         sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = TempPathFor(target);

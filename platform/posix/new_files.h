@@ -40,11 +40,10 @@ bool NoUnnamedFilesHere(int error);
 // first call for a folder looks (and, on a local file system, removes what
 // killed runs left there); later ones remember.
 FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
-// The same once learned; the cautious answers for a folder never seen.
-FolderFacts KnownFacts(const std::string& folder);
 
 // Gives the unnamed file behind `fd` the target's name, replacing any file
 // that turned up there meanwhile. False with errno set.
-bool NameUnnamed(int fd, const std::string& target, const FolderFacts& facts);
+// `writesBackLater` as the folder's facts say.
+bool NameUnnamed(int fd, const std::string& target, bool writesBackLater);
 
 } // namespace platform::posix
