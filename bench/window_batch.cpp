@@ -60,6 +60,12 @@ public:
         MessageBox(text, title, forms::MessageIcon::Question);
         return false;
     }
+    int AskChoice(std::string_view text, std::string_view, std::string_view title, const std::vector<std::string>&,
+        int, int escapeChoice) override
+    {
+        MessageBox(text, title, forms::MessageIcon::Question);
+        return escapeChoice;
+    }
     std::optional<std::string> OpenFileDialog(const forms::OpenDialogRequest&) override
     {
         ++saveDialogs;

@@ -164,9 +164,9 @@ void frmBar::Open()
     const forms::FileListBox& list = *m_panes.File2;
     const QListWidgetItem* current = list.currentItem();
     const std::string name = current ? current->text().toStdString() : std::string();
+    const std::string bitmap = m_panes.Dir2->Path() + "\\" + name;
     // Separate arguments, not a command line: a Linux file name may hold a double quote.
-    const std::vector<std::string> arguments{
-        NativeOf(Shared().ToolPath), NativeOf(m_panes.Dir2->Path() + "\\" + name)};
+    const std::vector<std::string> arguments{NativeOf(Shared().ToolPath), NativeOf(bitmap)};
 
     forms::Form& window = *m_panes.mainWindow;
     window.SetState(forms::WindowState::Normal);
@@ -179,6 +179,8 @@ void frmBar::Open()
     window.lower();
     if (failed)
         m_services.MessageBox(CannotStart(Shared().ToolPath, *failed), "Warning!", forms::MessageIcon::Exclamation);
+    else if (!name.empty() && platform::FileExists(bitmap))
+        emit BitmapEdited(QString::fromStdString(bitmap));
 }
 
 void frmBar::Setup()
@@ -193,5 +195,5 @@ void frmBar::Setup()
 
 void frmBar::ConvertWithRemap()
 {
-    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().AppFolder + kPaletteFileName, m_services);
+    ConvertSelectedWithRemap(*m_panes.File2, *m_panes.File1, Shared().PaletteFile, *m_panes.quickView, m_services);
 }

@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "forms/list_boxes.h"
+#include "forms/picture_box.h"
 #include "forms/services.h"
 
 #include <QMenu>
@@ -19,6 +20,7 @@ struct MenuPanes {
     forms::FileListBox* File2; // bitmaps
     forms::DirListBox* Dir2;   // the bitmaps' folder
     forms::Form* mainWindow;   // set aside while the external editor runs
+    forms::PictureBox* quickView; // shows what the remap converts
 };
 
 class frmBar : public forms::Form {
@@ -50,12 +52,17 @@ public:
     // Opens the bitmap under File2's caret (or, with none, its folder) in the
     // external editor and waits for the editor to end; what the user does
     // meanwhile is dropped. An editor that cannot be started is named in a
-    // warning, once the window is back.
+    // warning, once the window is back; otherwise BitmapEdited tells of the
+    // bitmap as the editor left it.
     void Open();
     // Lets the user pick the external editor.
     void Setup();
     // The selected bitmaps into the texture folder by colour (remap_command.h).
     void ConvertWithRemap();
+
+signals:
+    // The editor opened on the bitmap at `path` (program path form) has ended.
+    void BitmapEdited(const QString& path);
 
 private:
     // Disables Copy, Delete and Open for an empty list; true when it has entries.

@@ -1,7 +1,7 @@
 #include "context_menu/remap_command.h"
 
-#include "engine/image_surface.h"
 #include "engine/remap_conversion.h"
+#include "forms/trash_first.h"
 #include "picture_import/picture_decoder.h"
 
 #include <memory>
@@ -9,9 +9,15 @@
 namespace {
 
 // Collects what the conversions report, a line per file, for one summary box.
-// Default names: a batch asks nothing. No quick view: the batch draws nowhere.
+// Default names: a batch asks for none.
 class SummaryHost : public ConversionHost {
 public:
+    SummaryHost(QuickViewSurface& quickView, forms::Services& services)
+        : m_quickView(quickView)
+        , m_trash(services)
+    {
+    }
+
     std::string current; // the file as the list shows it
     std::string summary;
 
@@ -20,17 +26,24 @@ public:
     void ShowCriticalError(std::string_view text) override { Add(text); }
     CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
-    QuickViewSurface& QuickView() override { return m_noView; }
+    QuickViewSurface& QuickView() override { return m_quickView; }
     void RefreshFileList(FileListId) override {}
+    ReplaceDecision BeforeReplacing(const std::string& targetPath) override
+    {
+        return m_trash.BeforeReplacing(targetPath);
+    }
+    ReplaceHook BeforeReplacingSees() const override { return ReplaceHook::FirstLook; }
+    bool StopRequested() const { return m_trash.StopRequested(); }
 
 private:
-    ImageSurface m_noView{0, 0};
+    QuickViewSurface& m_quickView;
+    forms::TrashFirst m_trash;
 };
 
 } // namespace
 
 void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileListBox& textures,
-    const std::string& palettePath, forms::Services& services)
+    const std::string& palettePath, QuickViewSurface& quickView, forms::Services& services)
 {
     const std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
     if (!decoder) {
@@ -39,7 +52,7 @@ void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileList
         return;
     }
     RemapConversion conversion(*decoder);
-    SummaryHost host;
+    SummaryHost host(quickView, services);
     const EngineContext context{false, palettePath};
     for (const std::string& name : bitmaps.SelectedNames()) {
         host.current = name;
@@ -47,6 +60,8 @@ void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileList
         if (outcome.written && outcome.movedPixels > 0)
             host.Add(std::to_string(outcome.movedPixels)
                 + " of 65536 pixels had no exact colour in the palette and took the nearest one");
+        if (host.StopRequested())
+            break;
     }
     textures.Refresh();
     if (!host.summary.empty())

@@ -3,6 +3,7 @@
 // The bitmap list's "Convert to AF with colour remapping": the selected
 // pictures become textures by colour, as `to-texture --remap` makes them.
 
+#include "engine/host.h"
 #include "forms/list_boxes.h"
 #include "forms/services.h"
 
@@ -12,9 +13,11 @@ inline constexpr char kRemapCaption[] = "Convert to AF with colour &remapping";
 
 // Converts the selected entries of `bitmaps`, in list order, into textures in
 // the folder of `textures` (engine/remap_conversion.h), colours matched to the
-// palette at `palettePath`, under default names and without asking; then
-// re-reads `textures`. Afterwards one "Warning!" box lists, a line per file,
-// the pictures that could not be converted and those whose pixels took a
-// nearest colour; no box when every picture converted exactly.
+// palette at `palettePath`, under default names, each shown in `quickView`;
+// then re-reads `textures`. A texture it replaces goes to the trash first
+// (forms/trash_first.h, which may ask, and may stop the batch). Afterwards one
+// "Warning!" box lists, a line per file, the pictures that could not be
+// converted and those whose pixels took a nearest colour; no box when every
+// picture converted exactly.
 void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileListBox& textures,
-    const std::string& palettePath, forms::Services& services);
+    const std::string& palettePath, QuickViewSurface& quickView, forms::Services& services);

@@ -2,6 +2,7 @@
 
 #include "forms/twips.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace forms {
@@ -31,6 +32,7 @@ void PictureBox::Refresh()
 
 void PictureBox::ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits)
 {
+    SetNote({});
     if (m_keepLatest) {
         m_latest.Keep(info, bits, m_borrowing);
         return;
@@ -67,6 +69,23 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     m_canvas.Image(); // a box shown before anything was drawn shows its background
     m_canvas.Paint(painter);
+    if (m_note.isEmpty())
+        return;
+    // Light text on a dark band reads over any picture.
+    const QFontMetrics metrics(font());
+    const QRect text = metrics.boundingRect(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, m_note);
+    const QRect band(0, height() - text.height() - 8, width(), text.height() + 8);
+    painter.fillRect(band, QColor(0, 0, 0, 200));
+    painter.setPen(Qt::yellow);
+    painter.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, m_note);
+}
+
+void PictureBox::SetNote(const QString& note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    update();
 }
 
 } // namespace forms

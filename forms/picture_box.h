@@ -8,6 +8,7 @@
 #include "forms/latest_picture.h"
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 
 namespace forms {
@@ -40,6 +41,10 @@ public:
     void DrawKept();
     // Pictures drawn into the backing image so far.
     int picturesDrawn() const { return m_picturesDrawn; }
+    // A short line shown in a band over the bottom of the picture, for what
+    // the picture alone does not tell; the next picture shown clears it.
+    void SetNote(const QString& note);
+    QString note() const { return m_note; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +56,7 @@ private:
     bool m_keepLatest = false;
     bool m_borrowing = false;
     int m_picturesDrawn = 0;
+    QString m_note;
 };
 
 } // namespace forms

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 
 #include <optional>
@@ -163,6 +164,27 @@ bool QtServices::AskYesNo(std::string_view text, std::string_view title)
 {
     QMessageBox box(QMessageBox::Question, Text(title), Text(text), QMessageBox::Yes | QMessageBox::No, m_parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtServices::AskChoice(std::string_view text, std::string_view detail, std::string_view title,
+    const std::vector<std::string>& choices, int defaultChoice, int escapeChoice)
+{
+    QMessageBox box(QMessageBox::Warning, Text(title), Text(text), QMessageBox::NoButton, m_parent);
+    box.setInformativeText(Text(detail));
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(Text(choice), QMessageBox::AcceptRole));
+    const auto button = [&buttons](int index) {
+        return index >= 0 && index < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+    };
+    box.setDefaultButton(static_cast<QPushButton*>(button(defaultChoice)));
+    box.setEscapeButton(button(escapeChoice));
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    return escapeChoice;
 }
 
 std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& request)

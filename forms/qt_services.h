@@ -19,6 +19,8 @@ public:
     void MessageBoxWithDetail(std::string_view text, std::string_view detail, std::string_view title,
         MessageIcon icon) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
+    int AskChoice(std::string_view text, std::string_view detail, std::string_view title,
+        const std::vector<std::string>& choices, int defaultChoice, int escapeChoice) override;
     std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override;
     std::optional<std::string> OpenFileDialog(const OpenDialogRequest& request) override;
     void ShowModal(Form& form) override;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -55,6 +56,11 @@ public:
     }
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
+    // A question answered by one of `choices`, a button each in that order,
+    // with `detail` under the text; Enter presses `defaultChoice`. Returns
+    // the index of the button pressed; Escape or closing the box gives `escapeChoice`.
+    virtual int AskChoice(std::string_view text, std::string_view detail, std::string_view title,
+        const std::vector<std::string>& choices, int defaultChoice, int escapeChoice) = 0;
     // A save dialog in the program's path form; nothing when cancelled.
     virtual std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) = 0;
     // An open dialog for an existing file, starting where the last one ended;

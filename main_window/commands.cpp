@@ -1,26 +1,29 @@
 // The conversion and quick-view commands of the main window.
 
 #include "engine/bmp_to_texture.h"
+#include "engine/remap_conversion.h"
 #include "engine/texture_to_bmp.h"
 #include "forms/shared_values.h"
 #include "main_window/batch_run.h"
+#include "main_window/colour_table_question.h"
 #include "main_window/main_app.h"
+#include "picture_import/picture_decoder.h"
+
+#include <functional>
 
 namespace {
 
 using Conversion = void (*)(const std::string&, const std::string&, const EngineContext&, ConversionHost&);
-using BatchConversion = void (*)(ConversionBuffers&, const std::string&, const std::string&, const EngineContext&,
-    ConversionHost&);
 
 // For the length of a batch the quick view draws only the latest picture,
 // once per frame. It borrows the picture from the batch's buffers, which
 // outlive this.
 class LatestPictureOnly {
 public:
-    explicit LatestPictureOnly(forms::PictureBox& quickView)
+    LatestPictureOnly(forms::PictureBox& quickView, bool borrowing)
         : m_quickView(quickView)
     {
-        m_quickView.KeepLatestOnly(true, true);
+        m_quickView.KeepLatestOnly(true, borrowing);
     }
     ~LatestPictureOnly() { m_quickView.KeepLatestOnly(false); }
     LatestPictureOnly(const LatestPictureOnly&) = delete;
@@ -30,36 +33,35 @@ private:
     forms::PictureBox& m_quickView;
 };
 
-int SelectedCount(const forms::FileListBox& list)
-{
-    int selected = 0;
-    for (int i = 0; i < list.count(); ++i)
-        selected += list.item(i)->isSelected() ? 1 : 0;
-    return selected;
-}
+// Converts one file of a batch into `buffers`, given its name as the list shows it.
+using ConvertOne = std::function<void(ConversionBuffers& buffers, const std::string& name)>;
 
-// Every selected item, from the first index to the last, into the other pane's folder.
-void ConvertSelected(const forms::FileListBox& source, const forms::FileListBox& target, BatchConversion convert,
-    MainWindowHost& host, forms::PictureBox& quickView, forms::Services& services)
+// Every selected item, from the first index to the last, into the other pane's
+// folder, except those `skipped`. `borrowing`: the quick view may keep the
+// batch buffers' latest picture without copying it.
+void ConvertSelected(const forms::FileListBox& source, const ConvertOne& convert, MainWindowHost& host,
+    forms::PictureBox& quickView, forms::Services& services, const std::set<std::string>& skipped = {},
+    bool borrowing = true)
 {
     Shared().PreviewMode = false;
-    const int count = source.count();
-    const int selected = SelectedCount(source);
+    std::vector<std::string> names = source.SelectedNames();
+    std::erase_if(names, [&skipped](const std::string& name) { return skipped.contains(name); });
+    const int selected = static_cast<int>(names.size());
+    host.NewBatch();
     if (selected > 0) {
         // Two sets in turn: the picture the quick view holds is the last
         // file's, in the other set, unless that file showed none. Only then
         // is a picture copied, before its set is used again.
         ConversionBuffers buffers[2];
         int turn = 0;
-        const LatestPictureOnly latest(quickView);
+        const LatestPictureOnly latest(quickView, borrowing);
         BatchRun run(services, selected, [&quickView] { quickView.DrawKept(); });
-        for (int i = 0; i < count; ++i) {
-            if (!source.item(i)->isSelected())
-                continue;
+        for (int i = 0; i < selected; ++i) {
             ConversionBuffers& into = buffers[turn ^= 1];
             quickView.Release(into.Bitmap());
-            convert(into, source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
-            if (!run.FileDone())
+            host.NextFile(selected - i - 1);
+            convert(into, names[static_cast<std::size_t>(i)]);
+            if (!run.FileDone() || host.StopRequested())
                 break;
         }
     }
@@ -86,12 +88,41 @@ void QuickView(const forms::FileListBox& source, const forms::FileListBox& targe
 
 void MainApp::OnBtnBmpClick()
 {
-    ConvertSelected(*File1, *File2, TextureToBmpWith, m_host, *Picture1, m_services);
+    const std::string folder = File2->Path();
+    ConvertSelected(*File1, [&](ConversionBuffers& buffers, const std::string& name) {
+        TextureToBmpWith(buffers, File1->PathOf(name), folder, m_host.Context(), m_host);
+    }, m_host, *Picture1, m_services);
 }
 
 void MainApp::OnBtnAfClick()
 {
-    ConvertSelected(*File2, *File1, BmpToTextureWith, m_host, *Picture1, m_services);
+    const ColourTableAnswer colours = AskAboutColourTables(*File2, Shared().PaletteFile, m_services);
+    const bool byColour = colours.choice == ColourTableAnswer::Choice::ByColour;
+    const std::unique_ptr<PictureDecoder> decoder = byColour ? MakePictureDecoder() : nullptr;
+    if (byColour && !decoder) {
+        m_services.MessageBox("This build cannot remap colours: it was built without an image library.", "Warning!",
+            forms::MessageIcon::Exclamation);
+        return;
+    }
+    std::optional<RemapConversion> remap;
+    if (decoder)
+        remap.emplace(*decoder);
+    std::string moved; // the pictures whose pixels took a nearest colour, a line each
+
+    const std::string folder = File1->Path();
+    ConvertSelected(*File2, [&](ConversionBuffers& buffers, const std::string& name) {
+        if (remap && colours.offPalette.contains(name)) {
+            const RemapOutcome outcome = remap->Convert(File2->PathOf(name), folder, m_host.Context(), m_host);
+            if (outcome.written && outcome.movedPixels > 0)
+                moved += "\n" + name + ": " + std::to_string(outcome.movedPixels)
+                    + " of 65536 pixels had no exact colour in the palette and took the nearest one";
+            return;
+        }
+        BmpToTextureWith(buffers, File2->PathOf(name), folder, m_host.Context(), m_host);
+    }, m_host, *Picture1, m_services,
+        colours.choice == ColourTableAnswer::Choice::Skip ? colours.offPalette : std::set<std::string>{}, !remap);
+    if (!moved.empty())
+        m_services.MessageBox(moved.substr(1), "Warning!", forms::MessageIcon::Exclamation);
 }
 
 void MainApp::OnFile1Click()
@@ -102,6 +133,16 @@ void MainApp::OnFile1Click()
 void MainApp::OnFile2Click()
 {
     QuickView(*File2, *File1, BmpToTexture, m_host);
+    Picture1->SetNote(QString::fromStdString(m_host.TakeColourNote()));
+}
+
+void MainApp::ShowBitmapInQuickView(const std::string& path)
+{
+    Shared().PreviewMode = true;
+    BmpToTexture(path, File1->Path(), m_host.Context(), m_host);
+    Shared().PreviewMode = false;
+    m_host.FlushRefreshes();
+    Picture1->SetNote(QString::fromStdString(m_host.TakeColourNote()));
 }
 
 void MainApp::OnAboutClick()

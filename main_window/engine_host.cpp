@@ -1,16 +1,16 @@
 #include "main_window/engine_host.h"
 
+#include "engine/colour_table.h"
+#include "engine/explain.h"
 #include "engine/formats.h"
 #include "forms/critical_errors.h"
 #include "forms/shared_values.h"
 #include "main_window/main_app.h"
-#include "platform/drives.h"
-
-#include <QFile>
 
 MainWindowHost::MainWindowHost(MainApp& window, forms::Services& services)
     : m_window(window)
     , m_services(services)
+    , m_trash(services)
 {
 }
 
@@ -34,7 +34,13 @@ CheckValue MainWindowHost::DefaultNamesValue()
 std::optional<std::string> MainWindowHost::ShowSaveDialog(const SaveDialogRequest& request)
 {
     FlushRefreshes();
-    return m_services.SaveFileDialog(request);
+    std::optional<std::string> chosen = m_services.SaveFileDialog(request);
+    // Behind a dialog for each file, a long batch could not be stopped but file by file.
+    if (!chosen && m_remainingAfter > 0
+        && m_services.AskYesNo("Stop converting the remaining " + std::to_string(m_remainingAfter) + " files?",
+            "Converting"))
+        m_stop = true;
+    return chosen;
 }
 
 QuickViewSurface& MainWindowHost::QuickView()
@@ -49,12 +55,29 @@ void MainWindowHost::RefreshFileList(FileListId list)
 
 ReplaceDecision MainWindowHost::BeforeReplacing(const std::string& targetPath)
 {
-    // A replaced painting can be got back from the desktop's trash. Where the
-    // file system has none, the new file takes the old one's place outright.
-    const std::optional<std::string> native = platform::Drives().ToNative(targetPath);
-    if (native && QFile::moveToTrash(QString::fromStdString(*native)))
-        return {ReplaceDecision::Action::Replace, "the trash"};
-    return {};
+    FlushRefreshes();
+    return m_trash.BeforeReplacing(targetPath);
+}
+
+void MainWindowHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+{
+    m_colourNote.clear();
+    const std::uint32_t entries = ColourTableEntries(info);
+    if (!Shared().PreviewMode || info.biBitCount != 8 || entries == 0)
+        return;
+    const std::optional<std::vector<std::uint8_t>> palette = ReadPaletteToCompare(Shared().PaletteFile);
+    if (!palette)
+        return;
+    const PaletteComparison comparison = ComparePalette(colours, entries, *palette);
+    if (comparison.kind != PaletteComparison::Kind::Same)
+        m_colourNote = "Not pal.bin's colours: converts to other colours";
+}
+
+void MainWindowHost::NewBatch()
+{
+    m_trash.NewBatch();
+    m_remainingAfter = 0;
+    m_stop = false;
 }
 
 void MainWindowHost::FlushRefreshes()

@@ -10,6 +10,10 @@
 
 #include "engine/host.h"
 #include "forms/services.h"
+#include "forms/trash_first.h"
+
+#include <string>
+#include <utility>
 
 class MainApp;
 
@@ -23,9 +27,24 @@ public:
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override;
     QuickViewSurface& QuickView() override;
     void RefreshFileList(FileListId list) override;
-    // Moves the old file to the desktop's trash; a file gone meanwhile needs nothing.
+    // Moves the old file to the desktop's trash; a file gone meanwhile needs
+    // nothing. Where it cannot, the user chooses (forms/trash_first.h).
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
     ReplaceHook BeforeReplacingSees() const override { return ReplaceHook::FirstLook; }
+    // In a quick view, notes a colour table that is not the palette.
+    void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
+
+    // A batch begins: the choices made in the last one are forgotten.
+    void NewBatch();
+    // The batch's next file is about to be converted, with `remainingAfter`
+    // more behind it. A save dialog cancelled for it then asks whether to
+    // stop the batch; the cancel alone skips only this file.
+    void NextFile(int remainingAfter) { m_remainingAfter = remainingAfter; }
+    // The user chose to stop the batch at a question about one of its files.
+    bool StopRequested() const { return m_stop || m_trash.StopRequested(); }
+    // What the quick view is to say under the bitmap last shown, and forgets it:
+    // empty unless its colour table is not the palette.
+    std::string TakeColourNote() { return std::exchange(m_colourNote, {}); }
 
     // Re-reads the lists the engine asked for since the last time, and draws
     // the quick view's latest picture if a batch kept one back.
@@ -38,4 +57,8 @@ private:
     forms::Services& m_services;
     bool m_texturesStale = false;
     bool m_bitmapsStale = false;
+    forms::TrashFirst m_trash;
+    int m_remainingAfter = 0;
+    bool m_stop = false;
+    std::string m_colourNote;
 };

@@ -52,7 +52,9 @@ MainApp::MainApp(forms::Services& services)
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     CreateControls();
     m_preview = new frmPreview({File1, Dir1, this}, services);
-    m_bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, this}, services);
+    m_bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, this, Picture1}, services);
+    connect(m_bar.get(), &frmBar::BitmapEdited, this,
+        [this](const QString& path) { ShowBitmapInQuickView(path.toStdString()); });
     connect(File1, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromTextures);
     connect(File2, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromBitmaps);
 }

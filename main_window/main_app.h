@@ -83,6 +83,8 @@ public:
     void OnFile2Click();
     void OnAboutClick();
     void OnViewClick();
+    // The quick view of the bitmap at `path` (program path form), as a click on it shows it.
+    void ShowBitmapInQuickView(const std::string& path);
 
 protected:
     void OnResize() override;

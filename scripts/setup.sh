@@ -8,9 +8,11 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev   # libFuzzer and the sanitizer runtimes
     qt6-base-dev fonts-dejavu-core
+    libglib2.0-dev   # GIO: the desktop's trash
     # end-to-end tests of the real program: a virtual display, real input, a
     # window manager, the clipboard, screenshots and the pictures' pixels
     xvfb xauth xdotool openbox xclip x11-apps x11-utils imagemagick python3 python3-pil
+    trash-cli   # reads the trash back as file managers do
     lintian appstream binutils   # check the Debian package, its AppStream metadata and stripped programs
     strace time python3-matplotlib   # benchmarks: system-call counts, peak memory, plots
 )

@@ -64,7 +64,8 @@ public:
         File1->SetPath("C:\\tex");
         File2->SetPath("C:\\my bitmaps");
         Dir2->SetPath("C:\\my bitmaps");
-        bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, &window}, services);
+        quickView = new forms::PictureBox(&window);
+        bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, &window, quickView}, services);
     }
 
     // Bitmap i: its own size and palette colour.
@@ -93,6 +94,7 @@ public:
     forms::FileListBox* File1;
     forms::FileListBox* File2;
     forms::DirListBox* Dir2;
+    forms::PictureBox* quickView;
     std::unique_ptr<frmBar> bar;
 };
 
@@ -368,8 +370,13 @@ private slots:
             stateWhileRunning = f.window.State();
         });
 
+        const QSignalSpy edited(f.bar.get(), &frmBar::BitmapEdited);
         f.bar->Open();
 
+        // The window shows the bitmap as the editor left it.
+        QCOMPARE(edited.size(), current.isEmpty() ? 0 : 1);
+        if (!current.isEmpty())
+            QCOMPARE(edited[0][0].toString(), "C:\\my bitmaps\\" + current);
         const std::string name = current.toStdString();
         QCOMPARE(f.Recorded(), (std::vector<std::string>{f.folder.Native("my tools/record args"),
                                    f.folder.Native("my bitmaps") + "/" + name}));

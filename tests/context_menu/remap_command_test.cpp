@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -81,7 +82,7 @@ public:
         Save(QImage(100, 100, QImage::Format_RGB32), "c.xaf.bmp");
         Save(indexed, "d.xaf.bmp");
 
-        window.resize(320, 240);
+        window.resize(600, 280);
         File1 = new forms::FileListBox(&window);
         File1->setGeometry(10, 10, 140, 220);
         File2 = new forms::FileListBox(&window);
@@ -90,7 +91,9 @@ public:
         File1->SetPath("C:\\tex");
         File2->SetPath("C:\\bmp");
         Dir2->SetPath("C:\\bmp");
-        bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, &window}, services);
+        quickView = new forms::PictureBox(&window);
+        quickView->setGeometry(310, 10, 256, 256);
+        bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, &window, quickView}, services);
     }
 
     void Save(const QImage& picture, const std::string& name)
@@ -104,6 +107,7 @@ public:
     forms::FileListBox* File1;
     forms::FileListBox* File2;
     forms::DirListBox* Dir2;
+    forms::PictureBox* quickView;
     std::unique_ptr<frmBar> bar;
 };
 
@@ -174,10 +178,39 @@ private slots:
     {
         RemapFixture f;
         f.File2->item(0)->setSelected(true);
-        ConvertSelectedWithRemap(*f.File2, *f.File1, "C:\\pal.bin", f.services);
+        ConvertSelectedWithRemap(*f.File2, *f.File1, "C:\\pal.bin", *f.quickView, f.services);
         QCOMPARE(f.folder.Read("tex/a.xaf"), ExpectedTexture());
         QVERIFY(f.services.messages.empty());
     }
+
+    // As every other conversion of the window: the user's own palette, a
+    // replaced texture kept in the trash, the texture shown in the quick view.
+    void theUsersPaletteTheTrashAndTheQuickView()
+    {
+        RemapFixture f;
+        std::filesystem::create_directory(f.folder.Native("config"));
+        std::filesystem::rename(f.folder.Native("pal.bin"), f.folder.Native("config/pal.bin"));
+        f.folder.Write("pal.bin", std::vector<std::uint8_t>(1024, 0)); // beside the program, not the one in use
+        Shared().PaletteFile = "C:\\config\\pal.bin";
+        const std::vector<std::uint8_t> painted(65536, 7);
+        f.folder.Write("tex/a.xaf", painted);
+        f.File1->Refresh();
+        f.File2->item(0)->setSelected(true);
+
+        f.bar->ConvertWithRemap();
+
+        QVERIFY(f.services.messages.empty());
+        QCOMPARE(f.folder.Read("tex/a.xaf"), ExpectedTexture());
+        std::ifstream trashed(m_home.filePath(".local/share/Trash/files/a.xaf").toStdString(), std::ios::binary);
+        QCOMPARE(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(trashed), {}), painted);
+        for (const QPoint at : {QPoint(0, 0), QPoint(100, 37), QPoint(255, 255)})
+            QCOMPARE(f.quickView->canvas().Image().pixel(at), PaletteColour(EntryAt(at.x(), at.y())));
+    }
+
+private:
+    // A fresh account's home for the whole run: the trash reads it once per process.
+    QTemporaryDir m_home;
+    const bool m_homeSet = (qputenv("HOME", m_home.path().toLocal8Bit()), qunsetenv("XDG_DATA_HOME"), true);
 };
 
 QTEST_MAIN(RemapCommandTest)

@@ -54,6 +54,11 @@ public:
     std::vector<QPointer<forms::Form>> modalForms;
     bool answerYes = true;
     std::vector<std::string> questions;     // "title: text"
+    int choiceAnswer = 0;                   // every multiple-choice question's answer...
+    std::deque<int> choiceAnswers;          // ...unless one is queued here
+    std::vector<std::string> choiceQuestions; // "title: text"
+    std::vector<std::string> choiceDetails;
+    std::vector<std::vector<std::string>> offeredChoices;
     std::optional<std::string> openAnswer;
     std::vector<forms::OpenDialogRequest> openDialogs;
 
@@ -75,6 +80,18 @@ public:
     {
         questions.push_back(std::string(title) + ": " + std::string(text));
         return answerYes;
+    }
+    int AskChoice(std::string_view text, std::string_view detail, std::string_view title,
+        const std::vector<std::string>& choices, int, int) override
+    {
+        choiceQuestions.push_back(std::string(title) + ": " + std::string(text));
+        choiceDetails.emplace_back(detail);
+        offeredChoices.push_back(choices);
+        if (choiceAnswers.empty())
+            return choiceAnswer;
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
     }
     std::optional<std::string> OpenFileDialog(const forms::OpenDialogRequest& request) override
     {

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <chrono>
+#include <fstream>
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -12,12 +13,16 @@ namespace {
 // Sets an environment variable for one test and puts the old value back.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const std::string& value)
+    // No value: unset.
+    ScopedVariable(const char* name, const char* value)
         : m_name(name)
         , m_had(qEnvironmentVariableIsSet(name))
         , m_old(qgetenv(name))
     {
-        qputenv(name, QByteArray::fromStdString(value));
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
     }
     ~ScopedVariable()
     {
@@ -98,7 +103,9 @@ private slots:
         w.SetCheck1Value(0);
         Select(*w.File1, {0, 1, 2});
         f.services.saveAnswers = {"C:\\bmp\\one.bmp", std::nullopt, "C:\\bmp\\three.bmp"};
+        f.services.answerYes = false; // not stopping the rest
         w.OnBtnBmpClick();
+        QCOMPARE(f.services.questions, std::vector<std::string>{"Converting: Stop converting the remaining 1 files?"});
         QCOMPARE(w.File2->Names(), (std::vector<std::string>{"one.bmp", "three.bmp", "x.bmp", "y.bmp"}));
         QVERIFY(f.services.messages.empty());
     }
@@ -274,30 +281,40 @@ private slots:
 
     // A file a conversion replaces goes to the desktop's trash first, unchanged,
     // for either command; a conversion that fails leaves it where it was.
+    // The account is a fresh one: its data folder does not exist yet.
     void aReplacedFileGoesToTheTrash()
     {
         WindowFixture f;
         MainApp& w = *f.window;
-        // A home on the scratch folder's own file system: its trash is the one in XDG_DATA_HOME.
-        const ScopedVariable home("HOME", f.folder.Native("home"));
-        const ScopedVariable data("XDG_DATA_HOME", f.folder.Native("home/data"));
-        std::filesystem::create_directories(f.folder.Native("home/data"));
+        QVERIFY(!std::filesystem::exists(m_home.filePath(".local").toStdString()));
+        // A name a trash entry has to escape: a space, a percent sign, a letter beyond ASCII.
+        const std::string name = "my plane%\xc3\xa4.xaf";
+        f.folder.Write("tex/" + name, std::vector<std::uint8_t>(kTextureBytes, 9));
+        w.File1->Refresh();
         const std::vector<std::uint8_t> painting{'B', 'M', 'p', 'a', 'i', 'n', 't', 0, 1, 2};
         f.folder.Write("bmp/a.xaf.BMP", painting);
+        f.folder.Write("bmp/" + name + ".BMP", painting);
         const std::vector<std::uint8_t> texture = f.folder.Read("tex/a.xaf");
 
-        Select(*w.File1, {0});
+        Select(*w.File1, {0, 5}); // a.xaf, then the odd name
         w.OnBtnBmpClick();
         QVERIFY(f.services.messages.empty());
-        QCOMPARE(f.folder.Read("home/data/Trash/files/a.xaf.BMP"), painting);
-        QVERIFY(f.folder.Exists("home/data/Trash/info/a.xaf.BMP.trashinfo"));
+        QVERIFY(f.services.choiceQuestions.empty());
+        QCOMPARE(Trashed("a.xaf.BMP"), painting);
+        QCOMPARE(Trashed(name + ".BMP"), painting);
         QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
+        // Made as a fresh account needs it: private to the user.
+        const auto mode = std::filesystem::status(Trash("")).permissions();
+        QCOMPARE(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+        QVERIFY(TrashInfo(name + ".BMP").contains(
+            "\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(f.folder.Native("bmp/" + name + ".BMP")), "/")
+            + "\n"));
 
         w.File2->Refresh();
         Select(*w.File2, {0}); // a.xaf.BMP back over a.xaf
         w.OnBtnAfClick();
         QVERIFY(f.services.messages.empty());
-        QCOMPARE(f.folder.Read("home/data/Trash/files/a.xaf"), texture);
+        QCOMPARE(Trashed("a.xaf"), texture);
         QCOMPARE(f.folder.Read("tex/a.xaf"), texture);
 
         // Refused at once: a read-only target.
@@ -308,7 +325,7 @@ private slots:
         w.OnBtnBmpClick();
         QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error Writing BMP File (P7)"});
         QCOMPARE(f.folder.Read("bmp/b.xaf.BMP"), kept);
-        QVERIFY(!f.folder.Exists("home/data/Trash/files/b.xaf.BMP"));
+        QVERIFY(!std::filesystem::exists(Trash("files/b.xaf.BMP")));
 #ifndef _WIN32
         // Failing while the new file is written: past a file-size limit.
         f.folder.Write("bmp/c.xaf.BMP", kept);
@@ -322,30 +339,161 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &before);
         QCOMPARE(f.services.messages.size(), std::size_t(2));
         QCOMPARE(f.folder.Read("bmp/c.xaf.BMP"), kept);
-        QVERIFY(!f.folder.Exists("home/data/Trash/files/c.xaf.BMP"));
+        QVERIFY(!std::filesystem::exists(Trash("files/c.xaf.BMP")));
 #endif
     }
 
-    // Without a trash on the file system (here: none can be made) the new file takes the old one's place.
-    void withoutATrashAFileIsReplaced()
+    // Where the trash cannot take the old file, nothing is replaced before the
+    // user has chosen, once for the whole batch; nothing lands anywhere else.
+    void withoutATrashTheUserChoosesOncePerBatch_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced"); // a, c and e, which existed
+        QTest::addColumn<bool>("madeNew");  // b and d, which did not
+        QTest::newRow("replace anyway") << 0 << true << true;
+        QTest::newRow("skip this file") << 1 << false << true;
+        QTest::newRow("stop") << 2 << false << false;
+    }
+    void withoutATrashTheUserChoosesOncePerBatch()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QFETCH(bool, madeNew);
+        WindowFixture f;
+        MainApp& w = *f.window;
+        std::filesystem::remove_all(Trash(""));
+        std::filesystem::create_directories(Trash("").parent_path());
+        std::ofstream(Trash("")) << "a file where the trash would be";
+        const auto unblock = qScopeGuard([this] { std::filesystem::remove(Trash("")); });
+        const std::vector<std::uint8_t> painting{'B', 'M', 1};
+        for (const char* name : {"a.xaf.BMP", "c.xaf.BMP", "e.xaf.BMP"})
+            f.folder.Write(std::string("bmp/") + name, painting);
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(f.folder.Native("empty")));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+
+        f.services.choiceAnswer = answer;
+        Select(*w.File1, {0, 1, 2, 3, 4});
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.choiceQuestions.size(), std::size_t(1));
+        QVERIFY(f.services.choiceQuestions[0].find("a.xaf.BMP cannot be moved to the trash") != std::string::npos);
+        for (const char* name : {"a.xaf.BMP", "c.xaf.BMP", "e.xaf.BMP"})
+            QCOMPARE(f.folder.Read(std::string("bmp/") + name).size(), replaced ? std::size_t(66614) : painting.size());
+        for (const char* name : {"b.xaf.BMP", "d.xaf.BMP"})
+            QCOMPARE(f.folder.Exists(std::string("bmp/") + name), madeNew);
+        QVERIFY(std::filesystem::is_empty(f.folder.Native("empty")));
+        QVERIFY(f.services.messages.empty());
+
+        // The next batch asks again.
+        Select(*w.File1, {0});
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.choiceQuestions.size(), std::size_t(2));
+    }
+
+    // Behind a dialog for each file, a long batch can still be stopped: the
+    // question after a cancel.
+    void cancellingANameCanStopTheBatch()
     {
         WindowFixture f;
         MainApp& w = *f.window;
-        const ScopedVariable home("HOME", f.folder.Native("home"));
-        const ScopedVariable data("XDG_DATA_HOME", f.folder.Native("home/data"));
-        std::filesystem::create_directories(f.folder.Native("home"));
-        f.folder.Write("home/data", {0}); // a file where the trash's folder would be
-        f.folder.Write("bmp/a.xaf.BMP", {1, 2, 3});
-        // Qt then makes its trash's "files" and "info" in the working folder:
-        // let that be the scratch folder, not wherever the tests run.
-        const QString workingFolder = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(f.folder.Native("home")));
-        const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
-        Select(*w.File1, {0});
+        w.SetCheck1Value(0);
+        Select(*w.File1, {0, 1, 2, 3});
+        f.services.saveAnswers = {"C:\\bmp\\first", std::nullopt, "C:\\bmp\\third"};
+        f.services.answerYes = true;
         w.OnBtnBmpClick();
-        QVERIFY(f.services.messages.empty());
-        QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
+        QCOMPARE(f.services.saveDialogs.size(), std::size_t(2));
+        QCOMPARE(f.services.questions, std::vector<std::string>{"Converting: Stop converting the remaining 2 files?"});
+        QVERIFY(f.folder.Exists("bmp/first") && !f.folder.Exists("bmp/third"));
     }
+
+    // A bitmap whose colour table is not the palette never becomes a texture
+    // in other colours without a word: one question names such bitmaps, and
+    // the click on one marks its quick view.
+    void offPaletteBitmapsAreAskedAboutOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("texture"); // the index odd.xaf is filled with; -1: not written
+        QTest::newRow("by colour") << 0 << 255 - 80;
+        QTest::newRow("keep the indices") << 1 << 80;
+        QTest::newRow("skip them") << 2 << -1;
+    }
+    void offPaletteBitmapsAreAskedAboutOnce()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, texture);
+        WindowFixture f;
+        MainApp& w = *f.window;
+        Select(*w.File1, {1}); // b.xaf: every pixel index 80
+        w.OnBtnBmpClick();
+        // The same pixels with the palette's colours in reverse order.
+        std::vector<std::uint8_t> odd = f.folder.Read("bmp/b.xaf.BMP");
+        const std::vector<std::uint8_t> palette = f.folder.Read("pal.bin");
+        for (std::size_t i = 0; i < 256; ++i)
+            std::copy_n(palette.begin() + static_cast<std::ptrdiff_t>(4 * (255 - i)), 4,
+                odd.begin() + static_cast<std::ptrdiff_t>(54 + 4 * i));
+        f.folder.Write("bmp/odd.xaf.BMP", odd);
+        w.File2->Refresh();
+        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"b.xaf.BMP", "odd.xaf.BMP", "x.bmp", "y.bmp"}));
+
+        Select(*w.File2, {1});
+        w.OnFile2Click();
+        QVERIFY(!w.Picture1->note().isEmpty());
+        Select(*w.File2, {0});
+        w.OnFile2Click();
+        QVERIFY(w.Picture1->note().isEmpty());
+
+        f.services.choiceAnswer = answer;
+        Select(*w.File2, {0, 1});
+        w.OnBtnAfClick();
+        QCOMPARE(f.services.choiceQuestions.size(), std::size_t(1));
+        QCOMPARE(f.services.choiceDetails[0].rfind("odd.xaf.BMP: the same colours as pal.bin in another order", 0),
+            std::size_t(0));
+        QVERIFY(f.services.choiceDetails[0].find("b.xaf.BMP") == std::string::npos);
+        QCOMPARE(f.folder.Read("tex/b.xaf"), std::vector<std::uint8_t>(kTextureBytes, 80));
+        if (texture < 0)
+            QVERIFY(!f.folder.Exists("tex/odd.xaf"));
+        else
+            QCOMPARE(f.folder.Read("tex/odd.xaf"), std::vector<std::uint8_t>(kTextureBytes, std::uint8_t(texture)));
+        QVERIFY(f.services.messages.empty());
+    }
+
+    // After the external editor, the quick view shows the bitmap as it was saved.
+    void theQuickViewShowsABitmapAsItIsNow()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        Select(*w.File1, {1});
+        w.OnBtnBmpClick();
+        std::vector<std::uint8_t> bitmap = f.folder.Read("bmp/b.xaf.BMP");
+        std::fill(bitmap.begin() + 1078, bitmap.end(), WindowFixture::TextureIndex(3)); // repainted
+        f.folder.Write("bmp/b.xaf.BMP", bitmap);
+        w.ShowBitmapInQuickView("C:\\bmp\\b.xaf.BMP");
+        QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(3));
+        QVERIFY(f.services.messages.empty());
+    }
+
+private:
+    std::filesystem::path Trash(const std::string& relative) const
+    {
+        const std::filesystem::path trash(m_home.filePath(".local/share/Trash").toStdString());
+        return relative.empty() ? trash : trash / relative;
+    }
+    std::vector<std::uint8_t> Trashed(const std::string& name) const
+    {
+        std::ifstream in(Trash("files/" + name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    QByteArray TrashInfo(const std::string& name) const
+    {
+        QFile info(QString::fromStdString(Trash("info/" + name + ".trashinfo").string()));
+        return info.open(QIODevice::ReadOnly) ? info.readAll() : QByteArray();
+    }
+
+    // The whole run is one fresh account: the trash library reads where the
+    // home is once per process.
+    QTemporaryDir m_home;
+    ScopedVariable m_homeVariable{"HOME", m_home.path().toLocal8Bit().constData()};
+    ScopedVariable m_noDataHome{"XDG_DATA_HOME", nullptr};
 };
 
 QTEST_MAIN(CommandsTest)

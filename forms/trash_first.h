@@ -1,0 +1,37 @@
+#pragma once
+
+// What the windows do with a file that a conversion is about to replace: it
+// goes to the desktop's trash first, so that a painting overwritten by
+// mistake can be got back. Where it cannot, the user is told before anything
+// is replaced and chooses, once for the rest of the batch: replace anyway,
+// skip the file, or stop the batch.
+
+#include "engine/host.h"
+#include "forms/services.h"
+
+#include <string>
+
+namespace forms {
+
+class TrashFirst {
+public:
+    explicit TrashFirst(Services& services) : m_services(services) {}
+
+    // A new batch starts: the last one's choice and stop are forgotten.
+    void NewBatch();
+
+    // For ConversionHost::BeforeReplacing.
+    ReplaceDecision BeforeReplacing(const std::string& targetPath);
+
+    // The user chose to stop: the batch ends before its next file.
+    bool StopRequested() const { return m_stop; }
+
+private:
+    enum class Choice { Ask, Replace, Skip };
+
+    Services& m_services;
+    Choice m_choice = Choice::Ask;
+    bool m_stop = false;
+};
+
+} // namespace forms
