@@ -45,7 +45,8 @@ cleanup() {
 
 # Checks the arguments; sets BIN, APP_DIR (the program runs from a copy,
 # as it keeps its settings beside itself), STATE_DIR (Xvfb's display file,
-# screenshots, logs) and XDG_DIR.
+# screenshots, logs), XDG_DIR and HOME_DIR (the program's home: a fresh
+# account's, so that its trash is the test's own).
 e2e_init() {
     if [[ $# -ne 1 || ! -x $1/quillmarsh ]]; then
         echo "usage: $0 <folder holding quillmarsh and pal.bin>" >&2
@@ -58,6 +59,7 @@ e2e_init() {
     temp_dir APP_DIR
     temp_dir STATE_DIR
     temp_dir XDG_DIR
+    temp_dir HOME_DIR
     chmod 0700 "$XDG_DIR"
     cp "$BIN/quillmarsh" "$BIN/pal.bin" "$APP_DIR/"
 }
@@ -102,7 +104,7 @@ start_xvfb() {
 
 start_app() { # working folder
     export XDG_RUNTIME_DIR=$XDG_DIR DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb
-    (cd "$1" && exec "$APP_DIR/quillmarsh") >"$STATE_DIR/app.log" 2>&1 &
+    (cd "$1" && exec env -u XDG_DATA_HOME HOME="$HOME_DIR" "$APP_DIR/quillmarsh") >"$STATE_DIR/app.log" 2>&1 &
     APP_PID=$!
 }
 
