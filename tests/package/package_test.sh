@@ -16,7 +16,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=../e2e/lib.sh
 source "$repo/tests/e2e/lib.sh"
 require cpack=cmake dpkg-deb=dpkg dpkg-shlibdeps=dpkg-dev lintian=lintian appstreamcli=appstream \
-    readelf=binutils Xvfb=xvfb xdotool=xdotool
+    readelf=binutils Xvfb=xvfb xdotool=xdotool trash-restore=trash-cli
 scratch=$(mktemp -d)
 chmod 755 "$scratch" # the ordinary user reaches the unpacked package through it
 STATE_DIR=$scratch/state
@@ -214,4 +214,35 @@ start_app_as_user
 wait_main_window no_splash
 press_exit
 cmp -s "$scratch/first.ini" "$config/plovrid.ini" || fail "the second run changed the settings"
+
+# A third run converts over an older painting. The account is still a fresh
+# one for the trash (no ~/.local/share): the painting lands in a trash made
+# for it, and a freedesktop tool restores it.
+[[ ! -e $home/.local ]] || fail "the window made $home/.local before it replaced anything"
+paint=$scratch/paint
+mkdir "$paint"
+"$build/bin/quillmarsh-convert" to-bmp --palette "$system/lib/quillmarsh/pal.bin" --out "$paint" \
+    "$repo/samples/wing_top.xaf" >/dev/null
+mv "$paint/wing_top.xaf.BMP" "$paint/tail.xaf.BMP"
+cp "$paint/tail.xaf.BMP" "$scratch/older.BMP"
+chown -R nobody:nogroup "$paint"
+printf '%s\r\n' "$(windows_path "$work")" "$(windows_path "$paint")" 1 "" >"$config/plovrid.ini"
+chown nobody:nogroup "$config/plovrid.ini"
+start_app_as_user
+wait_main_window no_splash
+xdo mousemove --window "$MAIN_ID" 60 $((12 + 3 * 17 + 8)) click 1 # tail.xaf, the fourth texture
+xdo windowfocus --sync "$MAIN_ID"
+xdo key alt+b
+for _ in $(seq 50); do
+    cmp -s "$paint/tail.xaf.BMP" "$scratch/older.BMP" || break
+    sleep "$POLL"
+done
+press_exit
+trashed=$home/.local/share/Trash/files/tail.xaf.BMP
+cmp -s "$trashed" "$scratch/older.BMP" || fail "the replaced painting is not in $trashed"
+as_user nobody mv "$paint/tail.xaf.BMP" "$paint/new.BMP"
+as_user nobody sh -c 'echo 0 | trash-restore "$1"' sh "$paint" >"$scratch/restore.log" 2>&1 ||
+    { cat "$scratch/restore.log" >&2; fail "trash-restore failed"; }
+cmp -s "$paint/tail.xaf.BMP" "$scratch/older.BMP" || fail "trash-restore did not bring the painting back"
+echo "the replaced painting was in the fresh account's trash and came back"
 echo "PASS"
