@@ -58,7 +58,7 @@ for command in to-bmp check; do
     printf 'tex/a.xaf\0tex/d.xaf\0' | "$converter" "$command" "${args[@]}" - >out.txt 2>err.txt || status=$?
     expect_equal "$command of NUL-separated names without -0: status" 1 "$status"
     grep -q '^tex/a\.xaf\\0\.\.\.: .*hold NUL bytes.*: add -0' out.txt err.txt ||
-        fail "$command: no refusal that says to add -0: $(cat out.txt err.txt)"
+        fail "$command: no refusal that says to add -0: $(cat out.txt err.txt | tr '\0' '^')"
     if grep -q 'accepted' out.txt; then fail "$command called the joined names accepted"; fi
 done
 expect_equal "files written from NUL-joined names" "" "$(find tex -name '*.BMP')"
