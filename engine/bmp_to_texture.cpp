@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr OutputKind kTextureOutput{"Textures (*.*af)|*.*af| All Files (*.*)|*.*", "",
-    messages::kP17Writing, messages::kP17};
-
 // Shows `text` with what is known of the bitmap and why `bitmap` failed.
 void ShowAboutBitmap(std::string_view text, std::string_view bitmapPath, const platform::File& bitmap,
     ErrorReporter& reporter)

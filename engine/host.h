@@ -121,11 +121,17 @@ public:
     virtual void RefreshFileList(FileListId list) = 0;
     // Asked before anything is written when the output's name is taken by a
     // file; true leaves that file alone and drops this output (the host says so).
+    // A host that KeepsExistingFiles is also told here when the name turns out
+    // taken as the output is named; the output is dropped whatever it answers.
     virtual bool SkipExisting(const std::string& targetPath)
     {
         (void)targetPath;
         return false;
     }
+    // True: an output never replaces anything that has its name when it is
+    // named, however it got there (made during the conversion, a dangling
+    // symbolic link); BeforeReplacing is never asked.
+    virtual bool KeepsExistingFiles() const { return false; }
     // Asked when a complete output is about to be put over the existing file
     // `targetPath`, and only then: a failed conversion never gets here. The
     // host may move the old file away first; Skip drops the new output.

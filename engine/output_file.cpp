@@ -33,10 +33,8 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
     if (target.IsPlainFile() && host.SkipExisting(*path))
         return true;
     if (openSource && openSource->IsFile(target)) {
-        host.ShowExplainedError(kind.writingText, {*path,
-            "This is the file being converted: its own name is the output's name (a bitmap plane.BMP gives a "
-            "texture plane.BMP, plane.xaf.BMP gives plane.xaf). Rename the bitmap, or convert into another folder.",
-            ""});
+        host.ShowExplainedError(kind.writingText,
+            {*path, "This is the file being converted: " + std::string(kind.ownSourceText), ""});
         return false;
     }
     platform::File out = platform::File::OpenForReplacing(target);
@@ -52,15 +50,20 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
         return false;
     }
     // Only now, with the new contents complete, may the old file be moved away.
+    const bool keep = host.KeepsExistingFiles();
     ReplaceDecision decision;
-    if (AskHostBeforeReplacing(host, target, *path)) {
+    if (!keep && AskHostBeforeReplacing(host, target, *path)) {
         decision = host.BeforeReplacing(*path);
         if (decision.action == ReplaceDecision::Action::Skip) {
             out.Abandon();
             return true;
         }
     }
-    if (!out.Close()) {
+    if (!out.Close(keep ? platform::File::Existing::Keep : platform::File::Existing::Replace)) {
+        if (out.NameTaken()) {
+            host.SkipExisting(*path);
+            return true;
+        }
         // The conversion itself succeeded, so the picture is still worth showing.
         host.ShowExplainedError(kind.closingText, {*path,
             decision.oldFileMovedTo.empty()

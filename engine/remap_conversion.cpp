@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr OutputKind kTextureOutput{"Textures (*.*af)|*.*af| All Files (*.*)|*.*", "",
-    messages::kP17Writing, messages::kP17};
-
 // One read takes a whole 32-bit 256 x 256 bitmap (262,282 bytes).
 constexpr std::size_t kReadChunk = 512 * 1024;
 // Far above any 256 x 256 picture (32 bits a pixel is 256 KiB); stops a

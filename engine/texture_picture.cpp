@@ -80,7 +80,7 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
 
 bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::string_view> palettePath,
     std::span<std::uint8_t> pixels, std::span<std::uint8_t> colours, const TextureLoadMessages& texts,
-    ErrorReporter& reporter, bool* paletteWhole)
+    ErrorReporter& reporter, bool* paletteWhole, platform::File* openTexture)
 {
     platform::File texture = platform::File::OpenForReading(texturePath);
     auto aboutTexture = [&] { return DetailOf(texturePath, FileRole::Texture, &texture); };
@@ -119,14 +119,23 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::stri
     if (paletteOk && paletteRead < colours.size())
         reporter.Warn(FileNameOf(std::string(paletteName)) + ": "
             + ExplainBytes(FileRole::Palette, colours, paletteRead).Text());
-    if (!texture.Close())
-        reporter.ShowExplainedError(texts.closeTexture, ClosingDetail(texturePath, texture));
+    if (openTexture)
+        *openTexture = std::move(texture);
+    else
+        CloseTexture(texture, texturePath, texts, reporter);
     const bool paletteClosed = palette.Close();
     if (!paletteClosed)
         reporter.ShowExplainedError(texts.closePalette, ClosingDetail(paletteName, palette));
     if (paletteWhole)
         *paletteWhole = palettePath && paletteOk && paletteRead == colours.size() && paletteClosed;
     return complete;
+}
+
+void CloseTexture(platform::File& texture, std::string_view texturePath, const TextureLoadMessages& texts,
+    ErrorReporter& reporter)
+{
+    if (!texture.Close())
+        reporter.ShowExplainedError(texts.closeTexture, ClosingDetail(texturePath, texture));
 }
 
 void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height)

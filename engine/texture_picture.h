@@ -5,6 +5,7 @@
 
 #include "engine/formats.h"
 #include "engine/host.h"
+#include "platform/files.h"
 
 #include <optional>
 #include <span>
@@ -69,10 +70,16 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::string_view palett
     std::span<std::uint8_t> colours, const TextureLoadMessages& texts, ErrorReporter& reporter);
 // The same, where no `palettePath` means that `colours` already hold a
 // palette: only the texture's steps are taken. `paletteWhole` (optional) is
-// told whether a palette was read, all of it, without a message.
+// told whether a palette was read, all of it, without a message. With
+// `openTexture`, the texture's handle is left open there, so that the output
+// can be told from the source; closing it, and its message, are the caller's.
 bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::string_view> palettePath,
     std::span<std::uint8_t> pixels, std::span<std::uint8_t> colours, const TextureLoadMessages& texts,
-    ErrorReporter& reporter, bool* paletteWhole);
+    ErrorReporter& reporter, bool* paletteWhole, platform::File* openTexture = nullptr);
+
+// Closes a texture read as above, showing texts.closeTexture when that fails.
+void CloseTexture(platform::File& texture, std::string_view texturePath, const TextureLoadMessages& texts,
+    ErrorReporter& reporter);
 
 // Blits the picture's 256 x 256 pixels with its colours, stretched to width x height at 0, 0.
 void DrawPicture(const TexturePicture& picture, DrawingSurface& surface, int width, int height);

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr OutputKind kBitmapOutput{"Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*", ".BMP",
-    messages::kP7Writing, messages::kP7};
+    messages::kP7Writing, messages::kP7,
+    "the bitmap's name leads to the texture through a link. Remove the link, or convert into another folder."};
 
 constexpr TextureLoadMessages kLoadTexts{messages::kP1, messages::kP2, messages::kP3,
     messages::kP4, messages::kP5, messages::kP6};
@@ -37,16 +38,18 @@ void TextureToBmpWith(ConversionBuffers& buffers, const std::string& texturePath
     PutHeaders(buffers.Headers());
     const bool paletteKept = buffers.RestorePalette(context.PalettePath);
     bool paletteWhole = false;
+    platform::File texture;
     const bool sourceRead = LoadTextureAndPalette(texturePath,
         paletteKept ? std::nullopt : std::optional<std::string_view>(context.PalettePath), buffers.Pixels(),
-        buffers.Colours(), kLoadTexts, host, &paletteWhole);
+        buffers.Colours(), kLoadTexts, host, &paletteWhole, &texture);
     if (paletteWhole)
         buffers.KeepPalette(context.PalettePath);
 
     // A texture or palette that could not be read would give a wrong bitmap: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, buffers.Bitmap());
+        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, buffers.Bitmap(), &texture);
+    CloseTexture(texture, texturePath, kLoadTexts, host);
 
     QuickViewSurface& quickView = host.QuickView();
     if (show)

@@ -23,6 +23,7 @@ File::File(File&& other) noexcept
     , m_aheadBegin(std::exchange(other.m_aheadBegin, 0))
     , m_aheadEnd(std::exchange(other.m_aheadEnd, 0))
     , m_writeFailed(other.m_writeFailed)
+    , m_nameTaken(other.m_nameTaken)
     , m_targetExisted(other.m_targetExisted)
     , m_closeMayFail(other.m_closeMayFail)
     , m_writesBackLater(other.m_writesBackLater)
@@ -44,6 +45,7 @@ File& File::operator=(File&& other) noexcept
         m_aheadBegin = std::exchange(other.m_aheadBegin, 0);
         m_aheadEnd = std::exchange(other.m_aheadEnd, 0);
         m_writeFailed = other.m_writeFailed;
+        m_nameTaken = other.m_nameTaken;
         m_targetExisted = other.m_targetExisted;
         m_closeMayFail = other.m_closeMayFail;
         m_writesBackLater = other.m_writesBackLater;

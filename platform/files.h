@@ -80,9 +80,17 @@ public:
     bool Read(std::span<std::uint8_t> into, std::size_t* obtained = nullptr);
     bool Write(std::span<const std::uint8_t> bytes);
 
+    // What publishing does with anything that has the target's name by then.
+    enum class Existing { Replace, Keep };
+
     // For a replacing handle: publishes the new contents under the target's
     // name, or, after any failed write, discards them and reports failure.
-    bool Close();
+    // With Existing::Keep, whatever has the name at that moment stays (a file
+    // made since the open, a dangling symbolic link), the new contents are
+    // discarded and NameTaken() says so: the naming itself refuses, so no
+    // file can slip in between a look and the naming.
+    bool Close(Existing existing = Existing::Replace);
+    bool NameTaken() const { return m_nameTaken; }
 
     // Drops a replacing handle's new contents; the target stays untouched.
     void Abandon();
@@ -115,6 +123,7 @@ private:
     std::size_t m_aheadBegin = 0;
     std::size_t m_aheadEnd = 0;
     bool m_writeFailed = false;
+    bool m_nameTaken = false;     // a Close that kept what it found under the target's name
     bool m_targetExisted = false; // a replacing handle's target held a file when it was opened
     bool m_closeMayFail = true;     // POSIX: its folder's file system may report write errors on close
     bool m_writesBackLater = true;  // POSIX: its folder's file system writes data back to a disk

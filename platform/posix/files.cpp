@@ -117,16 +117,10 @@ File File::OpenForReplacing(const PathState& target)
         return file;
     }
     const bool unnamed = fd >= 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = posix::TempPathFor(native);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            file.m_error = errno;
-            return file;
-        }
-    }
+    if (!unnamed)
+        fd = posix::OpenTemporary(native, temp);
     if (fd < 0) {
-        file.m_error = EEXIST;
+        file.m_error = errno;
         return file;
     }
     // A replaced file keeps its owner and group as far as we may give them
@@ -182,41 +176,42 @@ bool File::Write(std::span<const std::uint8_t> bytes)
     return true;
 }
 
-bool File::Close()
+bool File::Close(Existing existing)
 {
     if (!IsOpen())
         return true;
     const int fd = Fd(std::exchange(m_handle, kNoHandle));
     const std::string target = std::exchange(m_targetPath, {});
     const std::string temp = std::exchange(m_tempPath, {});
-    if (target.empty() || !temp.empty()) {
+    if (target.empty()) {
         const bool closed = close(fd) == 0;
         if (!closed)
             m_error = errno;
-        if (target.empty())
-            return closed;
-        if (!closed || m_writeFailed || rename(temp.c_str(), target.c_str()) != 0) {
-            if (closed && !m_writeFailed)
-                m_error = errno;
-            unlink(temp.c_str());
-            return false;
-        }
-        return true;
+        return closed;
     }
 
-    // An unnamed file: where closing may report what the file system could
-    // not store, a duplicate is closed first, while ours keeps the file alive
-    // until it has its name.
+    // Where closing may report what the file system could not store, a
+    // duplicate is closed first: ours keeps the file alive, and a temporary
+    // file held (see new_files.h), until it has its name.
+    const bool replace = existing == Existing::Replace;
     bool published = !m_writeFailed;
     if (published) {
         if (m_closeMayFail) {
             const int spare = dup(fd);
             published = spare >= 0 && close(spare) == 0;
         }
-        published = published && posix::NameUnnamed(fd, target, m_writesBackLater);
-        if (!published)
+        if (published && temp.empty())
+            published = posix::NameUnnamed(fd, target, replace, m_writesBackLater);
+        else if (published)
+            published = replace ? rename(temp.c_str(), target.c_str()) == 0
+                                : posix::MoveWithoutReplacing(temp, target);
+        if (!published) {
             m_error = errno;
+            m_nameTaken = !replace && errno == EEXIST;
+        }
     }
+    if (!published && !temp.empty())
+        unlink(temp.c_str());
     close(fd);
     return published;
 }
@@ -249,11 +244,11 @@ void File::Abandon()
 {
     if (m_targetPath.empty())
         return;
-    // An unnamed file goes with its descriptor.
-    if (IsOpen())
-        close(Fd(std::exchange(m_handle, kNoHandle)));
+    // An unnamed file goes with its descriptor; a named one goes while still held.
     if (!m_tempPath.empty())
         unlink(m_tempPath.c_str());
+    if (IsOpen())
+        close(Fd(std::exchange(m_handle, kNoHandle)));
     m_tempPath.clear();
     m_targetPath.clear();
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <pthread.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -38,40 +40,45 @@ pid_t OurProcessId()
     return pid;
 }
 
-// The process id in a name TempPathFor made: ".NAME.PID-N.tmp".
-std::optional<pid_t> PidOfTemporaryName(std::string_view name)
+// What marks a temporary file as ours, after the target's name: no user
+// names a file like this, so nothing else is ever taken for a leftover.
+constexpr std::string_view kMarker = ".quillmarsh-temp-";
+
+// Whether `name` is one TempPathFor made: ".NAME.quillmarsh-temp-PID-N".
+bool IsTemporaryName(std::string_view name)
 {
-    constexpr std::string_view kEnd = ".tmp";
-    if (!name.starts_with('.') || !name.ends_with(kEnd))
-        return std::nullopt;
-    name.remove_suffix(kEnd.size());
-    const std::size_t dot = name.rfind('.');
-    if (dot == 0 || dot == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view tail = name.substr(dot + 1);
+    const std::size_t marker = name.rfind(kMarker);
+    if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos)
+        return false;
+    const std::string_view tail = name.substr(marker + kMarker.size());
     const std::size_t dash = tail.find('-');
-    const auto digits = [](std::string_view text, std::size_t most) {
-        return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    if (dash == std::string_view::npos || !digits(tail.substr(0, dash), 9) || !digits(tail.substr(dash + 1), 10))
-        return std::nullopt;
-    return static_cast<pid_t>(std::stoi(std::string(tail.substr(0, dash))));
+    return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
-// A kill while a file is replaced leaves the new contents under their
-// temporary name. The first replacing write of a run into a folder removes
-// such files of processes that have ended. Only local file systems come here,
-// whose processes are this machine's: on a shared one, a name's process may
-// be alive on another machine.
+// A writer holds a lock on its temporary file from just after making it
+// until it is named or gone (OpenTemporary, NameUnnamed), so a file of ours
+// that nobody holds is a killed writer's: a process id would not tell, being
+// another PID namespace's, or reused. The first replacing write of a run into
+// a folder removes such files. Only local file systems come here, whose locks
+// are this machine's.
 void RemoveLeftovers(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = readdir(dir)) {
-        const std::optional<pid_t> pid = PidOfTemporaryName(entry->d_name);
-        if (pid && *pid > 0 && *pid != OurProcessId() && kill(*pid, 0) != 0 && errno == ESRCH)
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
             unlinkat(dirfd(dir), entry->d_name, 0);
+        close(fd);
     }
     closedir(dir);
 }
@@ -139,14 +146,15 @@ std::string FolderOfTarget(const std::string& target)
 }
 
 // The leading dot keeps the name out of file lists meanwhile. The pid and
-// counter make it unique, so the target's name is cut short where the whole
+// counter make it unique among this machine's writers (O_EXCL settles the rest), so the target's name is cut short where the whole
 // would pass the file system's limit on one name (never inside a UTF-8
 // character).
 std::string TempPathFor(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = target.find_last_of('/');
-    const std::string suffix = "." + std::to_string(OurProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+    const std::string suffix =
+        std::string(kMarker) + std::to_string(OurProcessId()) + "-" + std::to_string(counter++);
     std::string name = target.substr(slash + 1);
     std::size_t keep = NAME_MAX - 1 - suffix.size();
     if (name.size() > keep) {
@@ -155,6 +163,44 @@ std::string TempPathFor(const std::string& target)
         name.resize(keep);
     }
     return target.substr(0, slash + 1) + "." + name + suffix;
+}
+
+int OpenTemporary(const std::string& target, std::string& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempPathFor(target);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // Unheld for an instant, the file may have gone to a clean-up meanwhile,
+        // or be in its hands now: a name no one can take from us is made anew.
+        // Where there are no locks, there is no clean-up either.
+        struct stat info {};
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 ? errno != EWOULDBLOCK : fstat(fd, &info) == 0 && info.st_nlink > 0)
+            return fd;
+        const int error = errno;
+        unlink(temp.c_str());
+        close(fd);
+        errno = error;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool MoveWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without the flag (NFS among them) still refuse a taken name to link().
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
 }
 
 // The file is named through /proc on older kernels, so without /proc it is
@@ -203,12 +249,15 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
 // is replaced through a temporary name and rename(): only a kill between
 // those two calls leaves a file behind, the complete new contents under the
 // temporary name.
-bool NameUnnamed(int fd, const std::string& target, bool writesBackLater)
+bool NameUnnamed(int fd, const std::string& target, bool replace, bool writesBackLater)
 {
     if (LinkUnnamed(fd, target) == 0)
         return true;
-    if (errno != EEXIST)
+    if (errno != EEXIST || !replace)
         return false;
+    // Held while it has a temporary name, so no clean-up takes it meanwhile;
+    // nobody else can hold a file that had no name.
+    (void)flock(fd, LOCK_EX | LOCK_NB);
     // ext4 starts writing out a file renamed over another inside rename(),
     // which then takes milliseconds; started here, before the temporary name
     // exists, it leaves rename() quick and the window for a stray file short.

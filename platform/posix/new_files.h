@@ -4,7 +4,8 @@
 // target's name (files.cpp). A new target's file has no name until complete
 // where the file system can make one (Linux O_TMPFILE), so a killed program
 // leaves nothing behind; a replacement, and any file elsewhere, is written
-// under a hidden temporary name, which a later run removes.
+// under a hidden temporary name, held locked while in use, which a later run
+// removes once nobody holds it.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,15 @@ std::string FolderOfTarget(const std::string& target);
 // A name in the target's own folder for a file on its way to being the target.
 std::string TempPathFor(const std::string& target);
 
+// Makes a new file under such a name, `temp`, and holds a lock on it (flock)
+// until the descriptor is closed: a clean-up takes only files nobody holds.
+// -1 with errno set otherwise.
+int OpenTemporary(const std::string& target, std::string& temp);
+
+// Renames `from` to `to` unless anything has that name, a dangling symbolic
+// link too: false with errno EEXIST then, and `from` stays.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
+
 // A file with no name yet in `folder`; -1 with errno set otherwise, EOPNOTSUPP
 // where there are no unnamed files, or while tests turned them off.
 int OpenUnnamed(const std::string& folder);
@@ -41,9 +51,9 @@ bool NoUnnamedFilesHere(int error);
 // killed runs left there); later ones remember.
 FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
 
-// Gives the unnamed file behind `fd` the target's name, replacing any file
-// that turned up there meanwhile. False with errno set.
-// `writesBackLater` as the folder's facts say.
-bool NameUnnamed(int fd, const std::string& target, bool writesBackLater);
+// Gives the unnamed file behind `fd` the target's name; anything that turned
+// up there meanwhile is replaced when `replace` says so, else kept (false,
+// errno EEXIST). False with errno set. `writesBackLater` as the folder's facts say.
+bool NameUnnamed(int fd, const std::string& target, bool replace, bool writesBackLater);
 
 } // namespace platform::posix

@@ -51,11 +51,14 @@ bool HeldWithoutDeleteSharing(const std::string& native)
     return false;
 }
 
-// Puts the finished temporary file in the target's place.
-bool Publish(const std::string& temp, const std::string& target)
+// Puts the finished temporary file in the target's place; without `replace`
+// only where nothing has its name at that moment, which the move itself checks.
+bool Publish(const std::string& temp, const std::string& target, bool replace)
 {
     // The published file is an ordinary one; a replaced file keeps its own attributes.
     SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!replace)
+        return MoveFileExA(temp.c_str(), target.c_str(), 0) != 0;
     if (AttributesOf(target) != INVALID_FILE_ATTRIBUTES) {
         if (HeldWithoutDeleteSharing(target))
             return false;
@@ -181,7 +184,7 @@ bool File::Write(std::span<const std::uint8_t> bytes)
     return true;
 }
 
-bool File::Close()
+bool File::Close(Existing existing)
 {
     if (!IsOpen())
         return true;
@@ -192,9 +195,11 @@ bool File::Close()
         return closed;
 
     const std::string temp = std::exchange(m_tempPath, {});
-    if (!closed || m_writeFailed || !Publish(temp, m_targetPath)) {
-        if (closed && !m_writeFailed)
+    if (!closed || m_writeFailed || !Publish(temp, m_targetPath, existing == Existing::Replace)) {
+        if (closed && !m_writeFailed) {
             m_error = GetLastError() != ERROR_SUCCESS ? static_cast<int>(GetLastError()) : ERROR_SHARING_VIOLATION;
+            m_nameTaken = existing == Existing::Keep && (m_error == ERROR_ALREADY_EXISTS || m_error == ERROR_FILE_EXISTS);
+        }
         DeleteFileA(temp.c_str());
         return false;
     }

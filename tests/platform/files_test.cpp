@@ -120,6 +120,25 @@ TEST(FileReplacing, NewFileAppearsOnlyOnClose)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.xaf"});
 }
 
+TEST(FileReplacing, KeepingExistingFilesKeepsOneMadeAfterTheOpen)
+{
+    // The file turns up between the look that found nothing and the naming.
+    TempFolder folder;
+    File out = File::OpenForReplacing("C:\\late.BMP");
+    ASSERT_TRUE(out.Write(Bytes(3, 2)));
+    folder.Write("late.BMP", Bytes(5, 1));
+    EXPECT_FALSE(out.Close(File::Existing::Keep));
+    EXPECT_TRUE(out.NameTaken());
+    EXPECT_EQ(folder.Read("late.BMP"), Bytes(5, 1));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"late.BMP"}) << "nothing left of the new file";
+
+    File fresh = File::OpenForReplacing("C:\\free.BMP");
+    ASSERT_TRUE(fresh.Write(Bytes(3, 2)));
+    EXPECT_TRUE(fresh.Close(File::Existing::Keep));
+    EXPECT_FALSE(fresh.NameTaken());
+    EXPECT_EQ(folder.Read("free.BMP"), Bytes(3, 2));
+}
+
 TEST(FileReplacing, AbandonedOrDroppedWritesLeaveTheOldFile)
 {
     TempFolder folder;

@@ -84,7 +84,7 @@ while [ "$SECONDS" -lt "$end" ]; do
         hidden_kills=$((hidden_kills + 1))
         for name in "${hidden[@]}"; do
             base=${name##*/.}
-            base=${base%.*-*.tmp}
+            base=${base%.quillmarsh-temp-*}
             if ! printf '%s\n' "${olds[@]##*/}" | grep -qxF -- "$base"; then
                 echo "round $rounds: left behind, and not in place of an old file: $name" >&2
                 failures=$((failures + 1))

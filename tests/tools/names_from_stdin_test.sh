@@ -47,6 +47,31 @@ status=0
 "$converter" check - </dev/null >out.txt 2>&1 || status=$?
 expect_equal "check of an empty list" "0:" "$status:$(cat out.txt)"
 
+# NUL-separated names without -0 run together into one line: refused, not
+# taken up to the first NUL and written over the file named after the last.
+# Converted into the sources' own folder, where that did the damage.
+before=$(cat tex/*.xaf | md5sum)
+for command in to-bmp check; do
+    status=0
+    args=(--out tex)
+    [[ $command == check ]] && args=()
+    printf 'tex/a.xaf\0tex/d.xaf\0' | "$converter" "$command" "${args[@]}" - >out.txt 2>err.txt || status=$?
+    expect_equal "$command of NUL-separated names without -0: status" 1 "$status"
+    grep -q '^tex/a\.xaf\\0\.\.\.: .*hold NUL bytes.*: add -0' out.txt err.txt ||
+        fail "$command: no refusal that says to add -0: $(cat out.txt err.txt | tr '\0' '^')"
+    if grep -q 'accepted' out.txt; then fail "$command called the joined names accepted"; fi
+done
+expect_equal "files written from NUL-joined names" "" "$(find tex -name '*.BMP')"
+expect_equal "sources after NUL-joined names" "$before" "$(cat tex/*.xaf | md5sum)"
+
+# A list made on Windows: the CR before each LF is no part of the name.
+rm -f bmp/*
+status=0
+printf 'tex/a.xaf\r\ntex/d.xaf\r\n' | "$converter" to-bmp --out bmp - >out.txt 2>err.txt || status=$?
+expect_equal "to-bmp of a CRLF list: status" "0:" "$status:$(cat err.txt)"
+expect_equal "to-bmp of a CRLF list: outputs" "a.xaf.BMP d.xaf.BMP" "$(cd bmp && echo *)"
+expect_equal "check of a CRLF list" 2 "$(printf 'tex/a.xaf\r\ntex/d.xaf\r\n' | "$converter" check - | grep -c ': accepted')"
+
 # Usage errors: standard input is read once, and -0 needs it.
 for args in "to-bmp --out bmp - -" "to-bmp -0 --out bmp tex/a.xaf" "check -0 tex/a.xaf"; do
     status=0

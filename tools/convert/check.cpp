@@ -68,6 +68,11 @@ int RunCheck(InputNames& inputs, const std::string& palettePath,
     bool allIntact = true;
     while (const std::optional<std::string> name = inputs.Next()) {
         const std::string& input = *name;
+        if (const std::optional<RefusedName> refused = RefusalOf(input)) {
+            out << refused->shown << ": refused -- " << refused->reason << ".\n";
+            allIntact = false;
+            continue;
+        }
         const std::optional<std::string> path = toProgramPath(input);
         if (!path) {
             out << input << ": refused -- This path cannot be used: it is relative to a removed folder, "

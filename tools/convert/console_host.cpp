@@ -73,11 +73,6 @@ bool ConsoleHost::SkipExisting(const std::string& targetPath)
 
 ReplaceDecision ConsoleHost::BeforeReplacing(const std::string& targetPath)
 {
-    // A target that turned up while this input was converted is kept all the same.
-    if (m_existing == ExistingTargets::NoClobber) {
-        SkipExisting(targetPath);
-        return {ReplaceDecision::Action::Skip, {}};
-    }
     if (m_existing != ExistingTargets::Backup)
         return {};
     const std::string native = platform::Drives().ToNative(targetPath).value_or(targetPath);

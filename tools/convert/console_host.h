@@ -49,8 +49,9 @@ public:
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
     ReplaceHook BeforeReplacingSees() const override
     {
-        return m_existing == ExistingTargets::Replace ? ReplaceHook::Never : ReplaceHook::LookAgain;
+        return m_existing == ExistingTargets::Backup ? ReplaceHook::LookAgain : ReplaceHook::Never;
     }
+    bool KeepsExistingFiles() const override { return m_existing == ExistingTargets::NoClobber; }
     void FileWritten(const std::string& path) override;
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
 

@@ -21,9 +21,12 @@ std::optional<std::string> InputNames::Next()
     for (;;) {
         if (m_readingStandardInput) {
             std::string name;
-            while (std::getline(m_standardInput, name, m_separator))
+            while (std::getline(m_standardInput, name, m_separator)) {
+                if (m_separator == '\n' && name.ends_with('\r'))
+                    name.pop_back();
                 if (!name.empty())
                     return name;
+            }
             m_readingStandardInput = false;
         }
         if (m_nextArgument == m_arguments.size())
@@ -33,6 +36,16 @@ std::optional<std::string> InputNames::Next()
             return argument;
         m_readingStandardInput = true;
     }
+}
+
+std::optional<RefusedName> RefusalOf(const std::string& name)
+{
+    const std::size_t nul = name.find('\0');
+    if (nul == std::string::npos)
+        return std::nullopt;
+    // The whole run of names could fill the screen: the first one says enough.
+    return RefusedName{name.substr(0, nul) + "\\0...",
+        "the names on standard input hold NUL bytes, as find -print0 separates them: add -0"};
 }
 
 std::optional<std::string> InputNamesProblem(const std::vector<std::string>& arguments, bool nulSeparated)

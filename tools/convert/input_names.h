@@ -19,7 +19,8 @@ public:
     InputNames(std::vector<std::string> arguments, char separator, std::istream& standardInput);
 
     // The next name; nothing once all are given. Empty entries in standard
-    // input (a blank line, a trailing separator) are passed over.
+    // input (a blank line, a trailing separator) are passed over, and a line's
+    // CR before its LF is no part of its name: a list made on Windows works.
     std::optional<std::string> Next();
 
 private:
@@ -29,6 +30,15 @@ private:
     char m_separator;
     std::istream& m_standardInput;
 };
+
+// A name Next() gave that names no file: as it may be shown, and why. Lines
+// of standard input that hold NUL bytes are names from find -print0 run
+// together: the open would stop at the first NUL, so none is taken.
+struct RefusedName {
+    std::string shown;
+    std::string reason;
+};
+std::optional<RefusedName> RefusalOf(const std::string& name);
 
 // What is wrong with the names and -0 given together, for a usage error:
 // standard input can be read only once, and -0 says how to read it.

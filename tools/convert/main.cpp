@@ -222,6 +222,11 @@ int main(int argc, char** argv)
     }
     ConversionBuffers buffers; // one set for the whole batch: a file costs no allocation
     while (const std::optional<std::string> input = inputs.Next()) {
+        if (const std::optional<RefusedName> refused = RefusalOf(*input)) {
+            host.BeginInput(refused->shown);
+            host.Report(refused->reason);
+            continue;
+        }
         const std::optional<std::string> path = ProgramPathOf(*input);
         host.BeginInput(*input, path.value_or(std::string()));
         if (!path) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -98,6 +99,25 @@ TEST_P(FileReplacingBothWays, ReplacesAFileThatTurnedUpWhileWriting)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"late.BMP"});
 }
 
+TEST_P(FileReplacingBothWays, KeepingExistingFilesKeepsADanglingLinkOrALateFile)
+{
+    // What a look by stat() cannot see, and what turns up after it: the naming itself refuses both.
+    std::filesystem::create_symlink("nowhere.BMP", folder.Native("dangling.BMP"));
+    for (const char* name : {"dangling.BMP", "late.BMP"}) {
+        SCOPED_TRACE(name);
+        File out = File::OpenForReplacing(std::string("C:\\") + name);
+        ASSERT_TRUE(out.Write(Bytes(3, 2)));
+        if (name == std::string("late.BMP"))
+            folder.Write(name, Bytes(5, 1));
+        EXPECT_FALSE(out.Close(File::Existing::Keep));
+        EXPECT_TRUE(out.NameTaken());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Native("dangling.BMP")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Native("nowhere.BMP")));
+    EXPECT_EQ(folder.Read("late.BMP"), Bytes(5, 1));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dangling.BMP", "late.BMP"}));
+}
+
 TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
 {
     // Names near the limit of 255 bytes, where a temporary name made longer
@@ -120,11 +140,11 @@ TEST_P(FileReplacingBothWays, TakesEveryNameTheFileSystemTakes)
             ASSERT_TRUE(out.IsOpen());
             for (const std::string& present : folder.Names()) {
                 // A named temporary file: a dot, the target's name cut short
-                // before a whole character, the process id and a number.
+                // before a whole character, our mark, the process id and a number.
                 EXPECT_LE(present.size(), std::size_t{NAME_MAX});
                 if (present == name)
                     continue;
-                const std::size_t pid = present.rfind("." + std::to_string(getpid()) + "-");
+                const std::size_t pid = present.rfind(".quillmarsh-temp-" + std::to_string(getpid()) + "-");
                 ASSERT_NE(pid, std::string::npos) << present;
                 const std::string kept = present.substr(1, pid - 1);
                 EXPECT_TRUE(name.starts_with(kept));
@@ -164,7 +184,7 @@ TEST(FileReplacing, ANewFileIsNamedOnlyWhenClosedWhereUnnamedFilesExist)
     EXPECT_EQ(folder.Read("new.BMP"), Bytes(4, 3));
 }
 
-TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
+TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesOnlyOurFilesThatNobodyHolds)
 {
     const pid_t ended = fork();
     if (ended == 0)
@@ -172,9 +192,12 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
     ASSERT_GT(ended, 0);
     waitpid(ended, nullptr, 0);
     const std::string dead = std::to_string(ended);
-    const std::string alive = std::to_string(getppid());
-    const std::vector<std::string> kept{".a.BMP." + alive + "-0.tmp", ".notes.tmp", ".x." + dead + "-y.tmp",
-        "a.BMP", "b.BMP." + dead + "-1.tmp"};
+    const std::string ours = ".quillmarsh-temp-" + dead + "-";
+    // A user's names, older versions' temporary names (of a process that has
+    // ended, or looks so from another PID namespace), and one of ours whose
+    // writer still holds it: a live writer elsewhere, whatever its process id.
+    const std::vector<std::string> kept{".notes." + dead + "-1.tmp", ".a.BMP." + dead + "-0.tmp", ".notes.tmp",
+        "a.BMP", "b.BMP" + ours + "1", ".x" + ours + "y", ".held.BMP" + ours + "2"};
 
     // Whether the first write makes a file or replaces one.
     for (const char* written : {"new.BMP", "a.BMP"}) {
@@ -187,18 +210,38 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesWhatKilledRunsLeft)
             GTEST_SKIP() << "the temporary folder is not on a local file system this test knows";
         for (const std::string& name : kept)
             folder.Write(name, Bytes(1, 1));
-        folder.Write(".a.BMP." + dead + "-0.tmp", Bytes(1, 1));
-        folder.Write(".b.BMP." + dead + "-12.tmp", Bytes(1, 1));
+        folder.Write(".a.BMP" + ours + "0", Bytes(1, 1));
+        folder.Write(".b.BMP" + ours + "12", {});
+        const int held = open(folder.Native(".held.BMP" + ours + "2").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
 
         File out = File::OpenForReplacing(std::string("C:\\") + written);
         out.Write(Bytes(1, 2));
         ASSERT_TRUE(out.Close());
+        close(held);
         std::vector<std::string> expected = kept;
         expected.push_back(written);
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        EXPECT_EQ(folder.Names(), expected) << "only the files of the process that ended are gone";
+        EXPECT_EQ(folder.Names(), expected) << "only our files that nobody held are gone";
     }
+}
+
+TEST(FileReplacing, AFileBeingWrittenIsHeldUntilNamed)
+{
+    // What a clean-up in another process, or another PID namespace, finds of a live writer's file.
+    TempFolder folder;
+    folder.Write("old.BMP", Bytes(5, 1));
+    File out = File::OpenForReplacing("C:\\old.BMP");
+    ASSERT_TRUE(out.Write(Bytes(3, 2)));
+    std::vector<std::string> names = folder.Names();
+    ASSERT_EQ(names.size(), 2u);
+    const int probe = open(folder.Native(names[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0) << names[0];
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "nobody holds " << names[0];
+    close(probe);
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(folder.Read("old.BMP"), Bytes(3, 2));
 }
 
 TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)
@@ -211,7 +254,7 @@ TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)
     const pid_t child = fork();
     if (child == 0) {
         File out = File::OpenForReplacing("C:\\child.BMP");
-        const std::string mine = ".child.BMP." + std::to_string(getpid()) + "-";
+        const std::string mine = ".child.BMP.quillmarsh-temp-" + std::to_string(getpid()) + "-";
         const std::vector<std::string> names = folder.Names();
         _exit(std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name.starts_with(mine); }) ? 0 : 1);
     }

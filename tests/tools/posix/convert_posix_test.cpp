@@ -89,4 +89,39 @@ TEST_F(ConverterPosixTest, LosingStandardOutputIsAFailure)
     EXPECT_EQ(folder.Read("bmp/tail.xaf.BMP").size(), 66614u) << "the conversion itself went on";
 }
 
+TEST_F(ConverterPosixTest, NoClobberKeepsADanglingLink)
+{
+    // stat() sees nothing there; the naming must see the link all the same.
+    fs::create_symlink("gone.BMP", folder.Native("bmp/tail.xaf.BMP"));
+    const RunResult run = Shell(folder, "exec \"$0\" to-bmp --no-clobber --out bmp tail.xaf");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tail.xaf: skipped: bmp/tail.xaf.BMP exists\n");
+    EXPECT_TRUE(fs::is_symlink(folder.Native("bmp/tail.xaf.BMP")));
+    EXPECT_FALSE(fs::exists(folder.Native("bmp/gone.BMP")));
+    EXPECT_EQ(Outputs(), (std::vector<std::string>{"tail.xaf.BMP", "wing_top.xaf.BMP"})) << "no temporary file left";
+}
+
+TEST_F(ConverterPosixTest, ToBmpNeverWritesOverItsOwnInput)
+{
+    // The bitmap's name leads to the texture being converted.
+    const std::string texture = "tail.xaf";
+    const std::vector<std::pair<const char*, void (*)(const fs::path&, const fs::path&)>> links{
+        {"symbolic", [](const fs::path& to, const fs::path& link) { fs::create_symlink(to, link); }},
+        {"hard", [](const fs::path& to, const fs::path& link) { fs::create_hard_link(to, link); }},
+    };
+    const std::vector<std::uint8_t> before = folder.Read(texture);
+    for (const auto& [kind, makeLink] : links) {
+        SCOPED_TRACE(kind);
+        fs::remove(folder.Native("bmp/tail.xaf.BMP"));
+        makeLink(folder.Native(texture), folder.Native("bmp/tail.xaf.BMP"));
+        const RunResult run = Shell(folder, "exec \"$0\" to-bmp --out bmp tail.xaf");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("tail.xaf: Error Writing BMP File (P7) -- "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("This is the file being converted"), std::string::npos) << run.err;
+        EXPECT_EQ(folder.Read(texture), before);
+        EXPECT_EQ(fs::equivalent(folder.Native(texture), folder.Native("bmp/tail.xaf.BMP")), true)
+            << "the link was replaced";
+    }
+}
+
 } // namespace
