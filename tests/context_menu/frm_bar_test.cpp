@@ -462,7 +462,7 @@ private slots:
         });
         BarFixture f;
         forms::QtServices services;
-        frmBar bar(MenuPanes{f.File1, f.File2, f.Dir2, &f.window}, services);
+        frmBar bar(MenuPanes{f.File1, f.File2, f.Dir2, &f.window, f.quickView}, services);
         bar.Setup();
         QDir::setCurrent(previous);
 
