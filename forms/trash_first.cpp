@@ -24,6 +24,8 @@ ReplaceDecision TrashFirst::BeforeReplacing(const std::string& targetPath)
         break;
     }
     if (m_choice == Choice::Ask) {
+        if (m_beforeQuestion)
+            m_beforeQuestion();
         enum { kReplace, kSkip, kStop };
         const int answer = m_services.AskChoice(targetPath + " cannot be moved to the trash, so replacing it would "
                 "lose it for good.",

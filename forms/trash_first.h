@@ -9,13 +9,20 @@
 #include "engine/host.h"
 #include "forms/services.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace forms {
 
 class TrashFirst {
 public:
-    explicit TrashFirst(Services& services) : m_services(services) {}
+    // `beforeQuestion` brings the windows up to date before a question shows.
+    explicit TrashFirst(Services& services, std::function<void()> beforeQuestion = {})
+        : m_services(services)
+        , m_beforeQuestion(std::move(beforeQuestion))
+    {
+    }
 
     // A new batch starts: the last one's choice and stop are forgotten.
     void NewBatch();
@@ -30,6 +37,7 @@ private:
     enum class Choice { Ask, Replace, Skip };
 
     Services& m_services;
+    std::function<void()> m_beforeQuestion;
     Choice m_choice = Choice::Ask;
     bool m_stop = false;
 };

@@ -10,7 +10,7 @@
 MainWindowHost::MainWindowHost(MainApp& window, forms::Services& services)
     : m_window(window)
     , m_services(services)
-    , m_trash(services)
+    , m_trash(services, [this] { FlushRefreshes(); })
 {
 }
 
@@ -55,7 +55,6 @@ void MainWindowHost::RefreshFileList(FileListId list)
 
 ReplaceDecision MainWindowHost::BeforeReplacing(const std::string& targetPath)
 {
-    FlushRefreshes();
     return m_trash.BeforeReplacing(targetPath);
 }
 
