@@ -69,7 +69,7 @@ void MainWindowHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, s
         return;
     const PaletteComparison comparison = ComparePalette(colours, entries, *palette);
     if (comparison.kind != PaletteComparison::Kind::Same)
-        m_colourNote = "Not pal.bin's colours: converts to other colours";
+        m_colourNote = "Colour table is not pal.bin: its texture would show other colours";
 }
 
 void MainWindowHost::NewBatch()
