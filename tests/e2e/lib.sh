@@ -17,6 +17,7 @@ source "$E2E_DIR/../../scripts/require.sh"
 SAMPLES=$(cd "$E2E_DIR/../../samples" && pwd -P)
 TEMP_DIRS=()
 XVFB_PID=
+WM_PID=
 APP_PID=
 
 # Makes a folder removed on exit and sets the variable named $1 to its
@@ -30,7 +31,7 @@ temp_dir() {
 
 cleanup() {
     local pid
-    for pid in $APP_PID $XVFB_PID; do
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
         kill "$pid" 2>/dev/null || true
     done
     # Give Xvfb a moment to remove its lock file.
@@ -81,10 +82,10 @@ windows_path() { local p=Z:$1; echo "${p//\//\\}"; }
 
 # ---------------------------------------------------------------- processes
 
-start_xvfb() {
+start_xvfb() { # [WxH of the screen]
     # -noreset: with the server resetting whenever its last client goes, a
     # short-lived xdotool could leave the program starting against a reset.
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1280x1024}x24" 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
     XVFB_PID=$!
     local number=
     for _ in $(seq 100); do
@@ -98,6 +99,20 @@ start_xvfb() {
         sleep "$POLL"
     done
     fail "Xvfb did not report its display"
+}
+
+# A window manager on the display: real frames, maximising, size hints.
+start_wm() {
+    require openbox=openbox
+    openbox --sm-disable >"$STATE_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    # openbox owns the screen once it manages the root window's properties.
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { note "openbox on $DISPLAY"; return; }
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$STATE_DIR/openbox.log")"
+        sleep "$POLL"
+    done
+    fail "openbox did not start"
 }
 
 start_app() { # working folder
@@ -172,6 +187,15 @@ splash_in() {
 }
 
 field() { cut -d' ' -f"$2" <<<"$1"; }
+
+# "x y width height" of a client window, on the screen. (xdotool's position
+# of a framed window is off by the frame; xwininfo's is the real one.)
+geometry_of() {
+    local info
+    info=$(timeout 5 xwininfo -id "$1") || fail "no geometry for window $1"
+    awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+        /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}' <<<"$info"
+}
 
 # Polls until the main window is visible; sets MAIN_ID, MAIN_X, MAIN_Y.
 # With no_splash, fails as soon as a splash shows up.

@@ -17,10 +17,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 readonly SCREEN_W=1600 SCREEN_H=1200 # room for twice the start size and a frame
 readonly PREVIEW_TITLE="Preview Aircraft Textures"
 readonly PARK_X=$((SCREEN_W - 1)) PARK_Y=$((SCREEN_H - 1)) # the pointer rests off every window
-WM_PID=
 
 e2e_init "$@"
-command -v openbox >/dev/null || fail "openbox is missing (scripts/setup.sh installs it)"
 SHOTS=$(cd "$BIN/.." && pwd -P)/e2e-resize
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
@@ -30,42 +28,6 @@ temp_dir DUMP_DIR
 cp "$SAMPLES"/*.xaf "$TEX_DIR/"
 printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
 export QUILLMARSH_DUMP_LAYOUT=$DUMP_DIR
-
-stop_wm() { [[ -z $WM_PID ]] || kill "$WM_PID" 2>/dev/null || true; }
-trap 'stop_wm; cleanup' EXIT
-
-start_xvfb_with_wm() {
-    Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN_W}x${SCREEN_H}x24" 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
-    XVFB_PID=$!
-    local number=
-    for _ in $(seq 100); do
-        if read -r number 2>/dev/null <"$STATE_DIR/display" && [[ $number =~ ^[0-9]+$ ]]; then
-            export DISPLAY=:$number
-            break
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$STATE_DIR/xvfb.log")"
-        sleep "$POLL"
-    done
-    [[ -n ${DISPLAY:-} ]] || fail "Xvfb did not report its display"
-    openbox --sm-disable >"$STATE_DIR/openbox.log" 2>&1 &
-    WM_PID=$!
-    # openbox owns the screen once it manages the root window's properties.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { note "openbox on $DISPLAY"; return; }
-        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$STATE_DIR/openbox.log")"
-        sleep "$POLL"
-    done
-    fail "openbox did not start"
-}
-
-# "x y width height" of a client window, on the screen. (xdotool's position
-# of a framed window is off by the frame; xwininfo's is the real one.)
-geometry_of() {
-    local info
-    info=$(timeout 5 xwininfo -id "$1") || fail "no geometry for window $1"
-    awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
-        /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}' <<<"$info"
-}
 
 # The client size the program last laid the window out at: "W H".
 laid_out_size() { sed -n 's/^client //p' "$DUMP_DIR/$1.txt" 2>/dev/null || true; }
@@ -213,7 +175,8 @@ exercise() { # window-id dump-name label
 
 # ---------------------------------------------------------------- main
 
-start_xvfb_with_wm
+start_xvfb "${SCREEN_W}x$SCREEN_H"
+start_wm
 start_app "$TEX_DIR"
 MAIN_ID=
 for _ in $(seq 100); do
