@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace forms {
 
@@ -51,6 +52,20 @@ void Form::Move(double left, double top, double width, double height)
 {
     move(PixelsFromTwipsX(left), PixelsFromTwipsY(top));
     ResizeOuter(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void Form::MoveFrameTo(QPoint topLeft)
+{
+    // move() places the frame only once the window manager has told its size;
+    // until then it places the client area, and the title bar would sit above
+    // the point. The native window, placed by its frame, has the window
+    // manager do the placing. It lags behind a hidden widget's size, and a
+    // native size unlike the widget's would undo the request at the showing.
+    move(topLeft);
+    if (QWindow* native = windowHandle()) {
+        native->resize(size());
+        native->setFramePosition(topLeft);
+    }
 }
 
 WindowState Form::State() const

@@ -35,6 +35,9 @@ public:
     void SetWidth(double twips);
     void SetHeight(double twips);
     void Move(double left, double top, double width, double height);
+    // Puts the frame's top-left corner at `topLeft` (pixels), also before the
+    // first showing, when the frame's size is not known yet.
+    void MoveFrameTo(QPoint topLeft);
     // Client area in twips.
     double ClientWidth() const;
     double ClientHeight() const;
