@@ -201,19 +201,7 @@ for _ in $(seq 50); do
 done
 [[ -n $PREVIEW_ID ]] || fail "Alt+P did not open the preview"
 note "preview window $preview"
-# The preview opens with its title bar above the screen's edge: Alt + drag
-# brings it down. Then a movement over its surface draws the textures.
-read -r px py pw ph <<<"$(geometry_of "$PREVIEW_ID")"
-xdo mousemove $((px + 300)) $((py + 520))
-xdo keydown alt
-xdo mousedown 1
-for step in 1 2 3 4; do
-    xdo mousemove $((px + 300 + 25 * step)) $((py + 520 + 15 * step))
-    sleep 0.1
-done
-xdo mouseup 1
-xdo keyup alt
-sleep 0.3
+# A movement over its surface draws the textures.
 read -r px py pw ph <<<"$(geometry_of "$PREVIEW_ID")"
 xdo mousemove $((px + 100)) $((py + 400))
 xdo mousemove $((px + 120)) $((py + 415))
