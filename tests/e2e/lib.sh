@@ -63,6 +63,15 @@ e2e_init() {
     cp "$BIN/quillmarsh" "$BIN/pal.bin" "$APP_DIR/"
 }
 
+# TEX_DIR holding the sample textures, BMP_DIR empty, and a settings file
+# that opens the two panes there (so no splash).
+sample_folders() {
+    temp_dir TEX_DIR
+    temp_dir BMP_DIR
+    cp "$SAMPLES"/*.xaf "$TEX_DIR/"
+    printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     if [[ -s $STATE_DIR/app.log ]]; then
@@ -221,6 +230,26 @@ wait_main_window() { # [no_splash]
         sleep "$POLL"
     done
     fail "the main window did not appear"
+}
+
+# The same under a window manager, which places the window where it likes;
+# sets MAIN_ID.
+wait_managed_main_window() {
+    local main=
+    for _ in $(seq 100); do
+        require_app_running
+        main=$(main_window_in "$(visible_windows)")
+        [[ -n $main ]] && { MAIN_ID=$(field "$main" 1); note "main window $main"; return; }
+        sleep "$POLL"
+    done
+    fail "the main window did not appear"
+}
+
+# A double click on a framed window's title bar, just above its client area.
+double_click_title() { # window-id
+    local x y w h
+    read -r x y w h <<<"$(geometry_of "$1")"
+    xdo mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 100 1
 }
 
 # ---------------------------------------------------------------- pictures

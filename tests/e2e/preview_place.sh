@@ -17,11 +17,8 @@ readonly PREVIEW_TITLE="Preview Aircraft Textures"
 readonly PREVIEW_CLIENT="640 550"
 
 e2e_init "$@"
-temp_dir TEX_DIR
-temp_dir BMP_DIR
+sample_folders
 temp_dir DUMP_DIR
-cp "$SAMPLES"/*.xaf "$TEX_DIR/"
-printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
 export QUILLMARSH_DUMP_LAYOUT=$DUMP_DIR
 
 # "x y width height" of a window's frame, from the client's place and the
@@ -142,27 +139,12 @@ drag_by() { # dx dy
     xdo keyup alt
 }
 
-# A double click on the title bar, just above the client area.
-double_click_title() {
-    local x y w h
-    read -r x y w h <<<"$(geometry_of "$PREVIEW_ID")"
-    xdo mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 100 1
-}
-
 # ---------------------------------------------------------------- main
 
 start_xvfb "${SCREEN_W}x$SCREEN_H"
 start_wm
 start_app "$TEX_DIR"
-MAIN_ID=
-for _ in $(seq 100); do
-    require_app_running
-    main=$(main_window_in "$(visible_windows)")
-    [[ -n $main ]] && { MAIN_ID=$(field "$main" 1); break; }
-    sleep "$POLL"
-done
-[[ -n $MAIN_ID ]] || fail "the main window did not appear"
-note "main window $main"
+wait_managed_main_window
 
 open_preview "first opening"
 close_with_button "untouched, Back to Converter"
@@ -173,7 +155,7 @@ change resized xdo windowsize "$PREVIEW_ID" 900 700
 close_with_button "moved and resized, Back to Converter"
 
 open_preview "third opening"
-change maximised double_click_title
+change maximised double_click_title "$PREVIEW_ID"
 close_through_frame "maximised, closed through the frame"
 
 open_preview "fourth opening"

@@ -22,11 +22,8 @@ e2e_init "$@"
 SHOTS=$(cd "$BIN/.." && pwd -P)/e2e-resize
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
-temp_dir TEX_DIR
-temp_dir BMP_DIR
+sample_folders
 temp_dir DUMP_DIR
-cp "$SAMPLES"/*.xaf "$TEX_DIR/"
-printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
 export QUILLMARSH_DUMP_LAYOUT=$DUMP_DIR
 
 # The client size the program last laid the window out at: "W H".
@@ -101,13 +98,6 @@ same_picture() { # before after what
     note "$3: $(basename "$2") equals $(basename "$1") pixel for pixel"
 }
 
-# A double click on the title bar, just above the client area.
-double_click_title() {
-    local x y w h
-    read -r x y w h <<<"$(geometry_of "$1")"
-    xdo mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 100 1
-}
-
 # Alt + right button drag from near the bottom-right corner, by dx, dy and back.
 drag_frame() { # id dx dy
     local x y w h sx sy
@@ -178,15 +168,7 @@ exercise() { # window-id dump-name label
 start_xvfb "${SCREEN_W}x$SCREEN_H"
 start_wm
 start_app "$TEX_DIR"
-MAIN_ID=
-for _ in $(seq 100); do
-    require_app_running
-    main=$(main_window_in "$(visible_windows)")
-    [[ -n $main ]] && { MAIN_ID=$(field "$main" 1); break; }
-    sleep "$POLL"
-done
-[[ -n $MAIN_ID ]] || fail "the main window did not appear"
-note "main window $main"
+wait_managed_main_window
 exercise "$MAIN_ID" MainApp main
 
 park_pointer
