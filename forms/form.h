@@ -12,6 +12,7 @@
 #include "forms/control.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -67,6 +68,7 @@ protected:
     virtual void OnClick() {}
     virtual void OnMouseMove() {}
 
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -76,10 +78,13 @@ protected:
 
 private:
     void ResizeOuter(int widthPixels, int heightPixels);
+    // Keeps where the client area sits in the frame while the window is shown normal.
+    void RememberFrame();
 
     std::vector<Control> m_controls;
     Canvas m_canvas;
     bool m_wasMinimized = false;
+    std::optional<QPoint> m_normalFrameOffset;
 };
 
 } // namespace forms
