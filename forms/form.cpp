@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace forms {
 
@@ -53,6 +54,37 @@ void Form::Move(double left, double top, double width, double height)
     ResizeOuter(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
 }
 
+void Form::MoveFrameTo(QPoint topLeft)
+{
+    if (isVisible()) {
+        move(topLeft);
+        return;
+    }
+    if (m_normalFrameOffset) {
+        // Qt's own idea of a hidden window's frame may be the thinner one of
+        // a maximised window; the frame a normal window had is the one it gets.
+        setGeometry(QRect(topLeft + *m_normalFrameOffset, size()));
+        return;
+    }
+    // Before the first showing the frame's size is not known and move() would
+    // place the client area, leaving the title bar above the point. The native
+    // window, placed by its frame, has the window manager do the placing. It
+    // lags behind a hidden widget's size, and a native size unlike the
+    // widget's would undo the request at the showing.
+    move(topLeft);
+    if (QWindow* native = windowHandle()) {
+        native->resize(size());
+        native->setFramePosition(topLeft);
+    }
+}
+
+void Form::RememberFrame()
+{
+    const QPoint offset = geometry().topLeft() - frameGeometry().topLeft();
+    if (isVisible() && State() == WindowState::Normal && !offset.isNull())
+        m_normalFrameOffset = offset;
+}
+
 WindowState Form::State() const
 {
     if (isMinimized())
@@ -83,9 +115,16 @@ void Form::Unload()
     close();
 }
 
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    RememberFrame();
+}
+
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    RememberFrame();
     OnResize();
 }
 

@@ -12,6 +12,7 @@
 #include "forms/control.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -35,6 +36,9 @@ public:
     void SetWidth(double twips);
     void SetHeight(double twips);
     void Move(double left, double top, double width, double height);
+    // Puts the frame's top-left corner at `topLeft` (pixels), also before the
+    // first showing, when the frame's size is not known yet.
+    void MoveFrameTo(QPoint topLeft);
     // Client area in twips.
     double ClientWidth() const;
     double ClientHeight() const;
@@ -64,6 +68,7 @@ protected:
     virtual void OnClick() {}
     virtual void OnMouseMove() {}
 
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -73,10 +78,13 @@ protected:
 
 private:
     void ResizeOuter(int widthPixels, int heightPixels);
+    // Keeps where the client area sits in the frame while the window is shown normal.
+    void RememberFrame();
 
     std::vector<Control> m_controls;
     Canvas m_canvas;
     bool m_wasMinimized = false;
+    std::optional<QPoint> m_normalFrameOffset;
 };
 
 } // namespace forms

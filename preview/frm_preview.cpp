@@ -74,20 +74,23 @@ void frmPreview::ShowPreview()
 
 void frmPreview::Load()
 {
-    // Every opening starts from the window as designed, whatever size the last one ended at.
+    // Every opening starts from the window as designed, however the last one
+    // was left: moved, resized or maximised.
     m_start.reset();
     setMinimumSize(0, 0);
-    const QSize frame = frameGeometry().size() - size();
-    const QSize designOuter = QSize(forms::PixelsFromTwipsX(kPreviewDesignClientWidth),
-        forms::PixelsFromTwipsY(kPreviewDesignClientHeight)) + frame;
+    SetState(forms::WindowState::Normal);
     const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
-    SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
-    SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
+    // The scaling moved and sized the window from where the last opening left
+    // it; its client size and its frame's place come from the design instead.
+    resize(kWindowWidthPixels, kWindowHeightPixels);
+    MoveFrameTo(QPoint(forms::PixelsFromTwipsX(kPreviewDesignLeft * screen.x),
+        forms::PixelsFromTwipsY(kPreviewDesignTop * screen.y)));
 
     const forms::ScreenMetrics metrics = forms::CurrentScreen();
-    const QSize outer = frameGeometry().size();
-    const StartUpScaling scaling(designOuter, screen, outer, metrics.twipsPerPixelX, metrics.twipsPerPixelY);
-    m_start = PreviewStartOf(scaling, size(), outer, metrics.twipsPerPixelX, metrics.twipsPerPixelY, m_designFontPoints);
+    const QSize designClient(
+        forms::PixelsFromTwipsX(kPreviewDesignClientWidth), forms::PixelsFromTwipsY(kPreviewDesignClientHeight));
+    const StartUpScaling scaling(designClient, screen, size(), metrics.twipsPerPixelX, metrics.twipsPerPixelY);
+    m_start = PreviewStartOf(scaling, size(), metrics.twipsPerPixelX, metrics.twipsPerPixelY, m_designFontPoints);
     setMinimumSize(size());
     OnResize();
 

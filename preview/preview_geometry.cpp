@@ -9,18 +9,17 @@ QString PreviewBoxName(int column, int row)
     return QStringLiteral("cmdPicture%1%2").arg(column).arg(row);
 }
 
-PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, QSize outer, double twipsPerPixelX,
+PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, double twipsPerPixelX,
     double twipsPerPixelY, double designFontPoints)
 {
     PreviewStart start;
     start.client = client;
-    start.outer = outer;
     start.buttonWidth = scaling.Width(static_cast<int>(std::lround(kRogerDesignWidth / twipsPerPixelX)));
     // T is in twips yet subtracted from a pixel count, so the button is taller
     // on a screen with fewer twips per pixel (25 pixels at 15, 34 at 12).
     const double T = RoundHalfToEven(3 * twipsPerPixelY);
     start.buttonHeight = 70 - T;
-    const double half = RoundHalfToEven(outer.width() * twipsPerPixelX / 2) / twipsPerPixelX;
+    const double half = RoundHalfToEven(client.width() * twipsPerPixelX / 2) / twipsPerPixelX;
     start.buttonLeft = half - start.buttonWidth / 2;
     start.fontPoints = scaling.Font(designFontPoints);
     return start;
@@ -31,7 +30,7 @@ WindowLayout PreviewLayout(QSize client, const PreviewStart& start, int boxes)
     const SizeRatio ratio = SizeRatio::Between(client, start.client);
     WindowLayout layout;
     const double height = start.buttonHeight * ratio.y;
-    const double top = start.outer.height() * ratio.y - 2 * height;
+    const double top = start.client.height() * ratio.y - 2 * height;
     layout.places.push_back({QStringLiteral("btnRoger"),
         PixelRect(start.buttonLeft * ratio.x, top, start.buttonWidth * ratio.x, height), start.fontPoints * ratio.Font()});
     for (int n = 0; n < boxes; ++n) {

@@ -15,6 +15,10 @@
 
 inline constexpr int kPreviewColumns = 4;
 inline constexpr int kPreviewBoxPixels = 160;
+// Where the window's frame opens, its corner on the 800 x 600 design screen,
+// in twips: scaled to the real screen like every window's place.
+inline constexpr double kPreviewDesignLeft = 0;
+inline constexpr double kPreviewDesignTop = 0;
 // The client area and the button as designed, in twips.
 inline constexpr double kPreviewDesignClientWidth = 6996;
 inline constexpr double kPreviewDesignClientHeight = 4452;
@@ -26,18 +30,19 @@ inline constexpr double kRogerDesignHeight = 492;
 // The box of column 1..4 and row 0..2.
 QString PreviewBoxName(int column, int row);
 
+// The layout counts no frame: a window's frame is unknown to its first load,
+// and every opening must start as that one does.
 struct PreviewStart {
     QSize client;            // client size the window starts with, pixels
-    QSize outer;             // its outer size then, pixels
     double buttonWidth = 0;  // the button at the start, pixels
     double buttonHeight = 0;
-    double buttonLeft = 0;   // centred on the outer width
+    double buttonLeft = 0;   // centred on the client width
     double fontPoints = 0;
 };
 
 // The start as the load leaves it. The button's height is 70 pixels less three
 // pixels counted in twips (25 pixels at 15 twips to the pixel).
-PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, QSize outer, double twipsPerPixelX,
+PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, double twipsPerPixelX,
     double twipsPerPixelY, double designFontPoints);
 
 // The button and the first `boxes` boxes at client size `client`.

@@ -17,6 +17,7 @@ source "$E2E_DIR/../../scripts/require.sh"
 SAMPLES=$(cd "$E2E_DIR/../../samples" && pwd -P)
 TEMP_DIRS=()
 XVFB_PID=
+WM_PID=
 APP_PID=
 
 # Makes a folder removed on exit and sets the variable named $1 to its
@@ -30,7 +31,7 @@ temp_dir() {
 
 cleanup() {
     local pid
-    for pid in $APP_PID $XVFB_PID; do
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
         kill "$pid" 2>/dev/null || true
     done
     # Give Xvfb a moment to remove its lock file.
@@ -64,6 +65,15 @@ e2e_init() {
     cp "$BIN/quillmarsh" "$BIN/pal.bin" "$APP_DIR/"
 }
 
+# TEX_DIR holding the sample textures, BMP_DIR empty, and a settings file
+# that opens the two panes there (so no splash).
+sample_folders() {
+    temp_dir TEX_DIR
+    temp_dir BMP_DIR
+    cp "$SAMPLES"/*.xaf "$TEX_DIR/"
+    printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     if [[ -s $STATE_DIR/app.log ]]; then
@@ -83,10 +93,10 @@ windows_path() { local p=Z:$1; echo "${p//\//\\}"; }
 
 # ---------------------------------------------------------------- processes
 
-start_xvfb() {
+start_xvfb() { # [WxH of the screen]
     # -noreset: with the server resetting whenever its last client goes, a
     # short-lived xdotool could leave the program starting against a reset.
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1280x1024}x24" 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
     XVFB_PID=$!
     local number=
     for _ in $(seq 100); do
@@ -100,6 +110,20 @@ start_xvfb() {
         sleep "$POLL"
     done
     fail "Xvfb did not report its display"
+}
+
+# A window manager on the display: real frames, maximising, size hints.
+start_wm() {
+    require openbox=openbox
+    openbox --sm-disable >"$STATE_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    # openbox owns the screen once it manages the root window's properties.
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { note "openbox on $DISPLAY"; return; }
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$STATE_DIR/openbox.log")"
+        sleep "$POLL"
+    done
+    fail "openbox did not start"
 }
 
 start_app() { # working folder
@@ -175,6 +199,15 @@ splash_in() {
 
 field() { cut -d' ' -f"$2" <<<"$1"; }
 
+# "x y width height" of a client window, on the screen. (xdotool's position
+# of a framed window is off by the frame; xwininfo's is the real one.)
+geometry_of() {
+    local info
+    info=$(timeout 5 xwininfo -id "$1") || fail "no geometry for window $1"
+    awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+        /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}' <<<"$info"
+}
+
 # Polls until the main window is visible; sets MAIN_ID, MAIN_X, MAIN_Y.
 # With no_splash, fails as soon as a splash shows up.
 wait_main_window() { # [no_splash]
@@ -199,6 +232,26 @@ wait_main_window() { # [no_splash]
         sleep "$POLL"
     done
     fail "the main window did not appear"
+}
+
+# The same under a window manager, which places the window where it likes;
+# sets MAIN_ID.
+wait_managed_main_window() {
+    local main=
+    for _ in $(seq 100); do
+        require_app_running
+        main=$(main_window_in "$(visible_windows)")
+        [[ -n $main ]] && { MAIN_ID=$(field "$main" 1); note "main window $main"; return; }
+        sleep "$POLL"
+    done
+    fail "the main window did not appear"
+}
+
+# A double click on a framed window's title bar, just above its client area.
+double_click_title() { # window-id
+    local x y w h
+    read -r x y w h <<<"$(geometry_of "$1")"
+    xdo mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 100 1
 }
 
 # ---------------------------------------------------------------- pictures

@@ -17,55 +17,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 readonly SCREEN_W=1600 SCREEN_H=1200 # room for twice the start size and a frame
 readonly PREVIEW_TITLE="Preview Aircraft Textures"
 readonly PARK_X=$((SCREEN_W - 1)) PARK_Y=$((SCREEN_H - 1)) # the pointer rests off every window
-WM_PID=
 
 e2e_init "$@"
-command -v openbox >/dev/null || fail "openbox is missing (scripts/setup.sh installs it)"
 SHOTS=$(cd "$BIN/.." && pwd -P)/e2e-resize
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
-temp_dir TEX_DIR
-temp_dir BMP_DIR
+sample_folders
 temp_dir DUMP_DIR
-cp "$SAMPLES"/*.xaf "$TEX_DIR/"
-printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
 export QUILLMARSH_DUMP_LAYOUT=$DUMP_DIR
-
-stop_wm() { [[ -z $WM_PID ]] || kill "$WM_PID" 2>/dev/null || true; }
-trap 'stop_wm; cleanup' EXIT
-
-start_xvfb_with_wm() {
-    Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN_W}x${SCREEN_H}x24" 3>"$STATE_DIR/display" 2>"$STATE_DIR/xvfb.log" &
-    XVFB_PID=$!
-    local number=
-    for _ in $(seq 100); do
-        if read -r number 2>/dev/null <"$STATE_DIR/display" && [[ $number =~ ^[0-9]+$ ]]; then
-            export DISPLAY=:$number
-            break
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$STATE_DIR/xvfb.log")"
-        sleep "$POLL"
-    done
-    [[ -n ${DISPLAY:-} ]] || fail "Xvfb did not report its display"
-    openbox --sm-disable >"$STATE_DIR/openbox.log" 2>&1 &
-    WM_PID=$!
-    # openbox owns the screen once it manages the root window's properties.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { note "openbox on $DISPLAY"; return; }
-        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$STATE_DIR/openbox.log")"
-        sleep "$POLL"
-    done
-    fail "openbox did not start"
-}
-
-# "x y width height" of a client window, on the screen. (xdotool's position
-# of a framed window is off by the frame; xwininfo's is the real one.)
-geometry_of() {
-    local info
-    info=$(timeout 5 xwininfo -id "$1") || fail "no geometry for window $1"
-    awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
-        /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}' <<<"$info"
-}
 
 # The client size the program last laid the window out at: "W H".
 laid_out_size() { sed -n 's/^client //p' "$DUMP_DIR/$1.txt" 2>/dev/null || true; }
@@ -139,13 +98,6 @@ same_picture() { # before after what
     note "$3: $(basename "$2") equals $(basename "$1") pixel for pixel"
 }
 
-# A double click on the title bar, just above the client area.
-double_click_title() {
-    local x y w h
-    read -r x y w h <<<"$(geometry_of "$1")"
-    xdo mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 100 1
-}
-
 # Alt + right button drag from near the bottom-right corner, by dx, dy and back.
 drag_frame() { # id dx dy
     local x y w h sx sy
@@ -213,17 +165,10 @@ exercise() { # window-id dump-name label
 
 # ---------------------------------------------------------------- main
 
-start_xvfb_with_wm
+start_xvfb "${SCREEN_W}x$SCREEN_H"
+start_wm
 start_app "$TEX_DIR"
-MAIN_ID=
-for _ in $(seq 100); do
-    require_app_running
-    main=$(main_window_in "$(visible_windows)")
-    [[ -n $main ]] && { MAIN_ID=$(field "$main" 1); break; }
-    sleep "$POLL"
-done
-[[ -n $MAIN_ID ]] || fail "the main window did not appear"
-note "main window $main"
+wait_managed_main_window
 exercise "$MAIN_ID" MainApp main
 
 park_pointer
@@ -238,19 +183,7 @@ for _ in $(seq 50); do
 done
 [[ -n $PREVIEW_ID ]] || fail "Alt+P did not open the preview"
 note "preview window $preview"
-# The preview opens with its title bar above the screen's edge: Alt + drag
-# brings it down. Then a movement over its surface draws the textures.
-read -r px py pw ph <<<"$(geometry_of "$PREVIEW_ID")"
-xdo mousemove $((px + 300)) $((py + 520))
-xdo keydown alt
-xdo mousedown 1
-for step in 1 2 3 4; do
-    xdo mousemove $((px + 300 + 25 * step)) $((py + 520 + 15 * step))
-    sleep 0.1
-done
-xdo mouseup 1
-xdo keyup alt
-sleep 0.3
+# A movement over its surface draws the textures.
 read -r px py pw ph <<<"$(geometry_of "$PREVIEW_ID")"
 xdo mousemove $((px + 100)) $((py + 400))
 xdo mousemove $((px + 120)) $((py + 415))

@@ -107,7 +107,7 @@ private slots:
         f.window->OnViewClick();
 
         QVERIFY(preview.isVisible());
-        QCOMPARE(preview.frameGeometry().size(), QSize(640, 550));
+        QCOMPARE(preview.size(), QSize(640, 550)); // the client area, whatever the frame
         QCOMPARE(static_cast<int>(f.services.messages.size()), warnings);
         if (warnings)
             QCOMPARE(f.services.messages[0], std::string("Warning!: Only 12 textures !"));
@@ -257,24 +257,58 @@ private slots:
         QCOMPARE(preview.btnRoger->geometry(), button);
     }
 
-    // Each opening starts as the first did, however the last one ended.
+    // Each opening starts as the first did, at the same place and size, frame
+    // included, however the last one was left and closed.
+    void everyOpeningStartsAlike_data()
+    {
+        QTest::addColumn<QString>("leftAs");
+        QTest::addColumn<bool>("throughTheFrame");
+        QTest::newRow("untouched, Back to Converter") << "untouched" << false;
+        QTest::newRow("moved, Back to Converter") << "moved" << false;
+        QTest::newRow("resized, the frame") << "resized" << true;
+        QTest::newRow("moved and resized, the frame") << "moved and resized" << true;
+        QTest::newRow("maximised, Back to Converter") << "maximised" << false;
+        QTest::newRow("maximised, the frame") << "maximised" << true;
+    }
     void everyOpeningStartsAlike()
     {
+        QFETCH(QString, leftAs);
+        QFETCH(bool, throughTheFrame);
         WindowFixture f;
+        // Scale factors other than 1, so that scaling a moved window again would show.
         forms::OverrideScreen(forms::ScreenMetrics{15, 15, 1280, 1024});
         frmPreview& preview = Open(f);
+        const QRect frame = preview.frameGeometry();
+        QCOMPARE(frame.topLeft(), QPoint(0, 0));
+        QCOMPARE(preview.size(), QSize(640, 550));
         const QRect button = preview.btnRoger->geometry();
         const double font = preview.btnRoger->font().pointSizeF();
-        const QSize size = preview.size();
-        ResizeClient(preview, size * 2);
-        preview.btnRoger->click();
-        QVERIFY(!preview.isVisible());
 
-        Open(f);
-        QCOMPARE(preview.size(), size);
-        QCOMPARE(preview.btnRoger->geometry(), button);
-        QCOMPARE(preview.btnRoger->font().pointSizeF(), font);
-        QCOMPARE(preview.Box(1, 0)->geometry(), QRect(0, 0, 160, 160));
+        for (int opening = 2; opening <= 4; ++opening) {
+            if (leftAs.contains(QLatin1String("moved")))
+                preview.move(frame.topLeft() + QPoint(90, 70) * opening);
+            if (leftAs.contains(QLatin1String("resized")))
+                ResizeClient(preview, preview.size() + QSize(100, 60) * opening);
+            if (leftAs == QLatin1String("maximised")) {
+                preview.showMaximized();
+                QTRY_VERIFY(preview.isMaximized());
+            }
+            QCoreApplication::processEvents();
+            if (throughTheFrame)
+                preview.close();
+            else
+                preview.btnRoger->click();
+            QVERIFY(!preview.isVisible());
+
+            Open(f);
+            const QByteArray what = "opening " + QByteArray::number(opening);
+            QVERIFY2(!preview.isMaximized(), what);
+            QCOMPARE(preview.frameGeometry(), frame);
+            QCOMPARE(preview.size(), QSize(640, 550));
+            QCOMPARE(preview.btnRoger->geometry(), button);
+            QCOMPARE(preview.btnRoger->font().pointSizeF(), font);
+            QCOMPARE(preview.Box(1, 0)->geometry(), QRect(0, 0, 160, 160));
+        }
     }
 
     void aMinimisedMainWindowStopsTheLayout()
