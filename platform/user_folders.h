@@ -11,13 +11,13 @@ namespace platform {
 // The user's configuration folder for `programName`, ending in a backslash.
 // Linux: $XDG_CONFIG_HOME/NAME\ when that variable holds an absolute path
 // (the base directory rules ignore a relative one), else $HOME/.config/NAME\.
-// Empty when neither gives an absolute folder the drive table can name, and
-// always on Windows, where a program keeps its files in its own folder.
+// Windows: %APPDATA%\Name\, the name with a capital first letter.
+// Empty when neither gives an absolute folder the drive table can name.
 // The folder need not exist.
 std::string UserConfigFolder(std::string_view programName);
 
 // True when this process may create files in the existing folder `folder`.
-// On Windows, where nothing depends on it, true for any existing folder.
+// On Windows this is tried with a file that goes again at once.
 bool FolderIsWritable(std::string_view folder);
 
 // Creates `folder` and any missing parents. True when it exists afterwards.

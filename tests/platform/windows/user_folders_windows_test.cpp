@@ -1,4 +1,4 @@
-// On Windows a program keeps its files in its own folder: no configuration folder.
+// On Windows a program whose folder cannot be written keeps its files in %APPDATA%.
 
 #include "platform/user_folders.h"
 #include "tests/temp_folder.h"
@@ -9,10 +9,16 @@
 
 namespace {
 
-TEST(UserConfigFolder, NoneOnWindowsWhateverTheEnvironment)
+TEST(UserConfigFolder, TheRoamingApplicationDataFolder)
 {
-    _putenv_s("XDG_CONFIG_HOME", "C:\\cfg");
+    TempFolder folder;
+    const std::string before = std::getenv("APPDATA") ? std::getenv("APPDATA") : "";
+    _putenv_s("XDG_CONFIG_HOME", "C:\\cfg"); // Linux's variable means nothing here
+    _putenv_s("APPDATA", folder.Native("Roaming").c_str());
+    EXPECT_EQ(platform::UserConfigFolder("quillmarsh"), "C:\\Roaming\\Quillmarsh\\");
+    _putenv_s("APPDATA", "");
     EXPECT_EQ(platform::UserConfigFolder("quillmarsh"), "");
+    _putenv_s("APPDATA", before.c_str());
     _putenv_s("XDG_CONFIG_HOME", "");
 }
 
@@ -24,6 +30,8 @@ TEST(UserFolders, MakeFoldersCreatesEveryMissingParent)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Native("a/b/c")));
     EXPECT_TRUE(platform::FolderIsWritable("C:\\a\\b\\c\\"));
     EXPECT_TRUE(platform::MakeFolders("C:\\a\\b\\c"));
+
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Native("a/b/c"))); // the probe went again
 
     folder.Write("file", {1});
     EXPECT_FALSE(platform::MakeFolders("C:\\file\\sub"));
