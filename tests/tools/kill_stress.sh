@@ -60,6 +60,11 @@ while [ "$SECONDS" -lt "$end" ]; do
         [ $(( ${#olds[@]} % 2 )) -eq 0 ] || [ $((RANDOM % 2)) -eq 0 ] && olds+=("$file")
     done
     cp "${olds[@]}" "$work/out/"
+    # A look-up, not a pipe into grep -q: under pipefail a grep that has
+    # found its line may end the pipe early and fail the test by SIGPIPE.
+    unset is_old
+    declare -A is_old=()
+    for file in "${olds[@]}"; do is_old[${file##*/}]=1; done
     # The kill comes once a random number of files are done, somewhere in the
     # work on the next one: the converter names each file as it finishes it.
     : >"$work/done"
@@ -85,7 +90,7 @@ while [ "$SECONDS" -lt "$end" ]; do
         for name in "${hidden[@]}"; do
             base=${name##*/.}
             base=${base%.quillmarsh-temp-*}
-            if ! printf '%s\n' "${olds[@]##*/}" | grep -qxF -- "$base"; then
+            if [ -z "${is_old[$base]:-}" ]; then
                 echo "round $rounds: left behind, and not in place of an old file: $name" >&2
                 failures=$((failures + 1))
             fi
