@@ -3,6 +3,7 @@
 #include "platform/drives.h"
 #include "platform/file_list.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -224,6 +225,34 @@ void FileListBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mouseReleaseEvent(event);
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        MenuAtCaret();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 is the menu key's other form; only some systems make it one.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        MenuAtCaret();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void FileListBox::MenuAtCaret()
+{
+    const QModelIndex caret = currentIndex();
+    scrollTo(caret);
+    const QRect item = caret.isValid() ? visualRect(caret) : QRect();
+    // Just inside the item's lower left, as a menu key leaves it in file managers.
+    const QPoint at = item.isValid() ? QPoint(item.left() + 4, item.bottom()) : QPoint(4, 4);
+    emit RightClicked(viewport()->mapToGlobal(at));
 }
 
 } // namespace forms

@@ -87,7 +87,9 @@ signals:
     void Clicked();
     void GotFocus();
     void LostFocus();
-    // The right mouse button was released over the list, at `globalPosition`.
+    // The right mouse button was released over the list, at `globalPosition`;
+    // or the Menu key or Shift+F10 was pressed, and `globalPosition` is the
+    // focused item's (the list's corner when none has the caret).
     void RightClicked(const QPoint& globalPosition);
 
 protected:
@@ -96,8 +98,12 @@ protected:
     // The right button opens a menu; it does not select.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The menu from the keyboard; the mouse's comes with the button's release.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void MenuAtCaret();
     std::string m_path;
     std::string m_pattern = "*.*";
     bool m_rereading = false;

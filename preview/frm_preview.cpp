@@ -12,6 +12,7 @@
 #include "scaling/window_scaling.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <cstring>
 
 namespace {
@@ -189,6 +190,15 @@ void frmPreview::closeEvent(QCloseEvent* event)
     // Closed through the frame too: the next opening starts empty and draws again.
     m_texturesDrawn = false;
     DestroyBoxes();
+}
+
+void frmPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnRogerClick();
+        return;
+    }
+    forms::Form::keyPressEvent(event);
 }
 
 void frmPreview::DestroyBoxes()

@@ -43,6 +43,8 @@ protected:
     void OnResize() override;
     void OnMouseMove() override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape leaves the preview as "Back to Converter" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Load();
