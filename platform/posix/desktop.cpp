@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace platform {
 
