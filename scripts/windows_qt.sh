@@ -4,9 +4,13 @@
 # the installed Linux Qt as host tools, and installs it into a cache outside the
 # checkout. A second run with the same options finds it and builds nothing.
 #
-#   scripts/windows_qt.sh            build when missing; the last line is the prefix
+#   scripts/windows_qt.sh            build when missing; prints the prefix
 #   scripts/windows_qt.sh --prefix   print the prefix only, build nothing;
 #                                    exit status 1 when it is not built yet
+#
+# Standard output carries the prefix only; progress goes to standard error.
+# Exit status 77: the packages or the source could not be fetched, so
+# nothing was built.
 #
 # QUILLMARSH_CACHE (default /var/cache/quillmarsh) holds the result, the
 # downloaded source and, while it runs, the build folder (about 2 GiB).
@@ -71,10 +75,22 @@ if [ "${1:-}" = --prefix ]; then
 fi
 
 step() { printf '\n== %s\n' "$*" >&2; }
+# Everything but the prefix goes to standard error.
+exec 3>&1 1>&2
+unavailable() { echo "NOTE: $*; Qt for Windows was not built." >&2; exit 77; }
+
+# The offscreen platform of a Windows Qt reads fonts from its lib/fonts only
+# (wine keeps QT_QPA_FONTDIR from the program): the tests get DejaVu there.
+fonts() {
+    if [ -d /usr/share/fonts/truetype/dejavu ] && [ ! -e "$prefix/lib/fonts" ]; then
+        ln -s /usr/share/fonts/truetype/dejavu "$prefix/lib/fonts"
+    fi
+}
 
 if [ -f "$prefix/.complete" ]; then
+    fonts
     echo "Qt for Windows: cached ($(cat "$prefix/.complete"))" >&2
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -83,14 +99,14 @@ sudo=()
 apt() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 step "Packages for building Qt"
-packages=(cmake ninja-build perl xz-utils g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)
+packages=(cmake ninja-build perl xz-utils g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    apt update -q
-    apt install -y -q --no-install-recommends "${missing[@]}"
+    { apt update -q && apt install -y -q --no-install-recommends "${missing[@]}"; } ||
+        unavailable "apt-get could not install ${missing[*]}"
 fi
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 case $host_version in
@@ -105,7 +121,7 @@ mkdir -p "$cache/src"
 exec 9>"$cache/qt-$key.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -117,12 +133,12 @@ if [ ! -f "$tarball" ] || ! echo "$source_sha256  $tarball" | sha256sum -c --qui
         printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
             'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
             "${sudo[@]}" tee "$list" >/dev/null
-        apt update -q
+        apt update -q || unavailable "apt-get update failed"
     fi
     # apt checks the files against the signed Sources index; the pinned
     # checksum below makes sure it is the release this key was made for.
     (cd "$cache/src" && apt-get source --download-only qt6-base="$(apt-cache showsrc qt6-base |
-        awk '/^Version: 6\.4\.2/ {print $2; exit}')")
+        awk '/^Version: 6\.4\.2/ {print $2; exit}')") || unavailable "Debian's qt6-base source could not be fetched"
 fi
 echo "$source_sha256  $tarball" | sha256sum -c --quiet
 
@@ -143,13 +159,14 @@ step "Build with $jobs jobs (about 35 minutes on two cores)"
 nice -n 10 cmake --build "$build/build" --parallel "$jobs"
 cmake --install "$build/build" >/dev/null
 
-# Processor time of everything this script ran, read from the shell.
-cpu=$(times | tail -n 1 | awk '{
-    split($1, u, "m"); split($2, s, "m");
-    printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+# Processor time of everything this script ran and waited for: the user and
+# system times of its children in /proc (`times` in a pipe would report the
+# pipe's subshell instead).
+cpu=$(awk -v ticks="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / ticks }' "/proc/$$/stat")
 wall=$((SECONDS - started))
 summary="built $(date -u +%Y-%m-%dT%H:%MZ) in $((wall / 60)) min $((wall % 60)) s wall, $((cpu / 60)) min processor"
 rm -rf "$build"
+fonts
 echo "$summary" >"$prefix/.complete"
 echo "Qt for Windows: $summary" >&2
-echo "$prefix"
+echo "$prefix" >&3
