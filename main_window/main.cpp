@@ -4,6 +4,7 @@
 #include "engine/path_helpers.h"
 #include "forms/qt_services.h"
 #include "main_window/main_app.h"
+#include "platform/desktop.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "quillmarsh/version.h"
@@ -61,8 +62,8 @@ int main(int argc, char* argv[])
     }
 
     // Without a display Qt would abort with a message few users understand.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!(platform && *platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (!(qpa && *qpa) && !platform::HasDesktop()) {
         std::fputs("quillmarsh: no display to show the window on (DISPLAY is not set).\n"
                    "Start it from a desktop session, or under Xvfb.\n", stderr);
         return 1;

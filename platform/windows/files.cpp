@@ -235,16 +235,7 @@ std::string File::FailureReason() const
 {
     if (m_error == 0)
         return {};
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-            | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(m_error), 0,
-        reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = length ? std::string(text, length) : "Windows error " + std::to_string(m_error);
-    LocalFree(text);
-    // The system's sentence ends in a full stop and a line break; callers add their own punctuation.
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
+    return win32::SystemText(static_cast<DWORD>(m_error));
 }
 
 void File::Abandon()

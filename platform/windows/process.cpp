@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 using win32::FromHandle;
+using win32::SystemText;
 using win32::ToHandle;
 
 // The longest command line CreateProcess takes, its terminating zero included.
@@ -103,19 +104,6 @@ bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& sta
     DeleteProcThreadAttributeList(attributes);
     SetLastError(failure);
     return created;
-}
-
-// The system's words for an error, without the closing full stop.
-std::string SystemText(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-            | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = length ? std::string(text, length) : "Windows error " + std::to_string(error);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
 }
 
 // What CreateProcess's error means for `program`; a folder is refused as

@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -43,7 +45,8 @@ void Play(MainApp& w, const QString& step)
     else QFAIL(qPrintable("unknown step " + step));
 }
 
-std::string Joined(const std::vector<std::string>& lines)
+// Used by the POSIX-only permission test.
+[[maybe_unused]] std::string Joined(const std::vector<std::string>& lines)
 {
     std::string all;
     for (const std::string& line : lines)
@@ -177,6 +180,10 @@ private slots:
     // program started as the user "nobody", and passes when that run passes.
     void anUnreadableFolderIsReportedAndThePaneStays()
     {
+#ifdef _WIN32
+        QSKIP("the folder is made unreadable with POSIX permissions; on Windows that takes an access control "
+              "list, which wine does not enforce");
+#else
         if (geteuid() == 0 && !qEnvironmentVariableIsSet(kAsOrdinaryUser)) {
             RunAsOrdinaryUser(QTest::currentTestFunction());
             return;
@@ -199,8 +206,10 @@ private slots:
         QCOMPARE(w.Dir1->Path(), std::string("C:\\tex"));
         QCOMPARE(w.File1->Path(), std::string("C:\\tex"));
         QCOMPARE(w.File1->count(), int(std::size(WindowFixture::kTextures)));
+#endif
     }
 
+#ifndef _WIN32
 private:
     static constexpr char kAsOrdinaryUser[] = "QUILLMARSH_TEST_AS_ORDINARY_USER";
 
@@ -239,6 +248,7 @@ private:
         QVERIFY2(output.contains(QStringLiteral("PASS   : PanesTest::%1()").arg(QString::fromLatin1(function))),
             qPrintable("as nobody the test did not pass:\n" + output));
     }
+#endif
 };
 
 QTEST_MAIN(PanesTest)

@@ -31,6 +31,13 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+#ifdef _WIN32
+        QSKIP("Windows keeps the settings and the palette beside the program (UserConfigFolder is empty "
+              "there): no configuration folder to test");
+#endif
+    }
     void init()
     {
         folder = std::make_unique<TempFolder>();

@@ -40,6 +40,10 @@ class RemapTest : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "the pictures are made by Debian's Python with Pillow, which a Windows program under wine "
+                        "cannot start; tests/e2e/windows/remap.sh checks --remap of the Windows converter";
+#endif
         for (const char* sub : {"tex", "bmp", "pictures", "back"})
             fs::create_directory(folder.Native(sub));
     }

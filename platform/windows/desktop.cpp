@@ -1,0 +1,10 @@
+#include "platform/desktop.h"
+
+namespace platform {
+
+bool HasDesktop()
+{
+    return true;
+}
+
+} // namespace platform
