@@ -1,0 +1,98 @@
+#pragma once
+
+// The nearest palette colour by the weighted ("redmean") distance, the lowest
+// index among equally near ones, at close to the cost of a table look-up.
+// Pure computation; not thread-safe (look-ups fill cells).
+//
+// RGB is cut into cells 8 levels wide. On its first use a cell gets the list
+// of palette entries that can be nearest anywhere in it, found from the list
+// of the 32-level cell around it; a colour is then measured against its
+// cell's list only, usually one or two entries. Memory stays under 3 MiB
+// whatever the palette and the pictures.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+using Rgb = std::uint32_t;
+
+// The "redmean" weighted RGB distance (squared), times 256: red and blue
+// weigh more or less depending on how red the pair is, which follows the eye
+// far better than plain RGB distance yet stays integer arithmetic. CIE76 in
+// Lab would need a gamma-corrected float conversion per colour for little
+// gain on a palette of painted ramps; neither is perfect, and this one is
+// predictable. Colours are 0xRRGGBB.
+inline std::uint32_t RedmeanDistance(Rgb a, Rgb b)
+{
+    const int r1 = (a >> 16) & 0xFF, g1 = (a >> 8) & 0xFF, b1 = a & 0xFF;
+    const int r2 = (b >> 16) & 0xFF, g2 = (b >> 8) & 0xFF, b2 = b & 0xFF;
+    const int redMean = (r1 + r2) / 2;
+    const int dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
+    // (2 + redMean/256) dr^2 + 4 dg^2 + (2 + (255 - redMean)/256) db^2, times 256.
+    return static_cast<std::uint32_t>((512 + redMean) * dr * dr + 1024 * dg * dg + (767 - redMean) * db * db);
+}
+
+class NearestColour {
+public:
+    // `entries`: each distinct palette colour once, as colour << 8 | the
+    // lowest index holding it, in index order; at least one. A later index
+    // of the same colour can never be the answer, so it is left out.
+    explicit NearestColour(std::vector<std::uint32_t> entries);
+
+    // The index of the entry nearest to `colour` (0xRRGGBB), the lowest on ties.
+    std::uint8_t IndexOf(Rgb colour)
+    {
+        const std::size_t cell = FineCell(colour);
+        std::uint32_t list = m_fine[cell];
+        if (list == kUnfilled)
+            list = FillFine(cell);
+        if (list & kSingle)
+            return static_cast<std::uint8_t>(list);
+        return Search(&m_pool[list >> kCountBits], list & kCountMask, colour);
+    }
+
+    const std::vector<std::uint32_t>& Entries() const { return m_entries; }
+
+private:
+    static constexpr unsigned kFineBits = 5;   // per channel: 32 x 32 x 32 cells
+    static constexpr unsigned kCoarseBits = 3; // 8 x 8 x 8 cells
+    // A cell's list: kUnfilled, kSingle | the index, or where its entries
+    // start in m_pool << kCountBits | how many.
+    static constexpr std::uint32_t kUnfilled = 0;
+    static constexpr std::uint32_t kSingle = 0x80000000u;
+    static constexpr unsigned kCountBits = 9;
+    static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
+
+    static std::size_t FineCell(Rgb colour)
+    {
+        constexpr unsigned kDrop = 8 - kFineBits;
+        return (((colour >> 16 & 0xFF) >> kDrop) << (2 * kFineBits)) | (((colour >> 8 & 0xFF) >> kDrop) << kFineBits)
+            | ((colour & 0xFF) >> kDrop);
+    }
+
+    static std::uint8_t Search(const std::uint32_t* list, std::uint32_t count, Rgb colour)
+    {
+        std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+        std::uint32_t bestEntry = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t distance = RedmeanDistance(colour, list[i] >> 8);
+            if (distance < best) { // strict: the list is in index order
+                best = distance;
+                bestEntry = list[i];
+            }
+        }
+        return static_cast<std::uint8_t>(bestEntry);
+    }
+
+    std::uint32_t FillFine(std::size_t cell);
+    std::uint32_t Append(const std::uint32_t* from, std::size_t count, int cellBits, std::size_t cell);
+
+    std::vector<std::uint32_t> m_entries;
+    std::vector<std::uint32_t> m_pool; // every cell's list, entries as in m_entries
+    std::vector<std::uint32_t> m_fine; // a list per fine cell
+    std::size_t m_fineEntries = 0;     // in m_pool for fine lists
+    std::array<std::uint32_t, std::size_t{1} << (3 * kCoarseBits)> m_coarse{};
+};
