@@ -4,113 +4,134 @@
 
 namespace {
 
-// Fine lists past this many entries in all fall back on their coarse cell's
-// list, which also holds every entry that can be nearest in them: only a
-// palette crowded into a small corner of RGB gets there.
-constexpr std::size_t kFinePoolBudget = std::size_t{1} << 19;
+// Lists below the first level past this many entries in all are not made: a
+// cell then shares its parent's list, which also holds every entry that can
+// be nearest in it. Only a palette crowded into a corner of RGB gets there.
+constexpr std::size_t kFinerPoolBudget = std::size_t{1} << 18;
 
 // Colours lo..hi (inclusive) in each of red, green and blue.
 struct Box {
-    int lo[3];
-    int hi[3];
+    int loR, hiR, loG, hiG, loB, hiB;
 };
 
 Box CellBox(std::size_t cell, unsigned bits)
 {
     const int width = 1 << (8 - bits);
     const std::size_t mask = (std::size_t{1} << bits) - 1;
-    Box box{};
-    for (int channel = 0; channel < 3; ++channel) {
-        box.lo[channel] = static_cast<int>((cell >> ((2 - channel) * bits)) & mask) * width;
-        box.hi[channel] = box.lo[channel] + width - 1;
-    }
-    return box;
+    const int r = static_cast<int>(cell >> (2 * bits) & mask) * width;
+    const int g = static_cast<int>(cell >> bits & mask) * width;
+    const int b = static_cast<int>(cell & mask) * width;
+    return {r, r + width - 1, g, g + width - 1, b, b + width - 1};
 }
 
-// Bounds of RedmeanDistance(c, entry colour) over every colour c in `box`.
-// Each term is bounded alone, with the red mean, and so the red and blue
-// weights, taken at whichever end of the box's red range bounds it further.
-struct Bounds {
-    std::uint32_t low;
-    std::uint32_t high;
-};
+// Four entries at a time, in vector registers on every target (a GCC and
+// Clang extension): a cell's fill is most of what a new colour costs.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::int32_t);
 
-Bounds DistanceBounds(const Box& box, std::uint32_t entry)
+Lanes Max(Lanes a, Lanes b) { return a > b ? a : b; }
+Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
+
+// Bounds of RedmeanDistance(c, e) over every colour c in `box`, for four
+// entry colours e. Each term is bounded alone, with the red mean, and so the
+// red and blue weights, taken at whichever end of the box's red range bounds
+// it further.
+void DistanceBounds(const Box& box, Lanes r, Lanes g, Lanes b, Lanes& low, Lanes& high)
 {
-    const int value[3] = {static_cast<int>(entry >> 24), static_cast<int>(entry >> 16 & 0xFF),
-        static_cast<int>(entry >> 8 & 0xFF)};
-    int nearest[3], farthest[3];
-    for (int channel = 0; channel < 3; ++channel) {
-        const int v = value[channel], lo = box.lo[channel], hi = box.hi[channel];
-        nearest[channel] = v < lo ? lo - v : v > hi ? v - hi : 0;
-        farthest[channel] = std::max(v - lo, hi - v);
-    }
-    const int meanLow = (box.lo[0] + value[0]) / 2, meanHigh = (box.hi[0] + value[0]) / 2;
-    const auto sum = [](int redWeight, int blueWeight, const int* d) {
-        return static_cast<std::uint32_t>(redWeight * d[0] * d[0] + 1024 * d[1] * d[1] + blueWeight * d[2] * d[2]);
-    };
-    return {sum(512 + meanLow, 767 - meanHigh, nearest), sum(512 + meanHigh, 767 - meanLow, farthest)};
+    const Lanes none{};
+    const auto nearest = [none](Lanes v, int lo, int hi) { return Max(lo - v, none) + Max(v - hi, none); };
+    const auto farthest = [](Lanes v, int lo, int hi) { return Max(v - lo, hi - v); };
+    const Lanes meanLow = (box.loR + r) >> 1, meanHigh = (box.hiR + r) >> 1;
+    const Lanes nearR = nearest(r, box.loR, box.hiR), farR = farthest(r, box.loR, box.hiR);
+    const Lanes nearG = nearest(g, box.loG, box.hiG), farG = farthest(g, box.loG, box.hiG);
+    const Lanes nearB = nearest(b, box.loB, box.hiB), farB = farthest(b, box.loB, box.hiB);
+    low = (512 + meanLow) * nearR * nearR + 1024 * nearG * nearG + (767 - meanHigh) * nearB * nearB;
+    high = (512 + meanHigh) * farR * farR + 1024 * farG * farG + (767 - meanLow) * farB * farB;
 }
 
 } // namespace
 
 NearestColour::NearestColour(std::vector<std::uint32_t> entries)
     : m_entries(std::move(entries))
-    , m_fine(std::size_t{1} << (3 * kFineBits), kUnfilled)
 {
-    // Never moved once made, as a fill reads a coarse list while it appends:
-    // every coarse list, the fine ones, and one more fine list that is tried
-    // and dropped.
-    m_pool.reserve(m_coarse.size() * m_entries.size() + kFinePoolBudget + m_entries.size());
+    for (std::size_t level = 0; level < kLevelBits.size(); ++level)
+        m_lists[level].assign(std::size_t{1} << (3 * kLevelBits[level]), kUnfilled);
+    // Never moved once made, as a fill reads its parent's list while it
+    // appends: every first-level list, the finer ones, and one more list
+    // that is tried and dropped.
+    m_pool.reserve(m_lists.front().size() * m_entries.size() + kFinerPoolBudget + m_entries.size());
 }
 
 // Appends to m_pool the entries of `from` that can be nearest somewhere in
-// `box` and returns their list: those whose least distance to the box is at
-// most the smallest greatest distance of any of them. An entry nearest to a
-// colour in the box is no farther from it than that, so it passes; so does
-// every entry tied with it, and the list keeps their order.
-std::uint32_t NearestColour::Append(const std::uint32_t* from, std::size_t count, int cellBits, std::size_t cell)
+// the cell and returns their list: those whose least distance to the cell is
+// at most the smallest greatest distance of any of them. An entry nearest to
+// a colour in the cell is no farther from it than that, so it passes; so
+// does every entry tied with it, and the list keeps their order.
+std::uint32_t NearestColour::Append(const std::uint32_t* from, std::size_t count, unsigned cellBits, std::size_t cell)
 {
-    const Box box = CellBox(cell, static_cast<unsigned>(cellBits));
-    std::array<std::uint32_t, 256> low;
-    std::uint32_t bound = std::numeric_limits<std::uint32_t>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Bounds bounds = DistanceBounds(box, from[i]);
-        low[i] = bounds.low;
-        bound = std::min(bound, bounds.high);
+    const Box box = CellBox(cell, cellBits);
+    // Channels apart, four entries a vector, the last lanes filled with the first entry again.
+    constexpr std::size_t kMost = 256 / kLanes;
+    std::array<Lanes, kMost> reds, greens, blues, low;
+    const std::size_t vectors = (count + kLanes - 1) / kLanes;
+    for (std::size_t i = 0; i < vectors * kLanes; ++i) {
+        const std::uint32_t entry = from[i < count ? i : 0];
+        reds[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 24);
+        greens[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 16 & 0xFF);
+        blues[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 8 & 0xFF);
     }
+    Lanes bounds = Lanes{} + std::numeric_limits<std::int32_t>::max();
+    for (std::size_t v = 0; v < vectors; ++v) {
+        Lanes high;
+        DistanceBounds(box, reds[v], greens[v], blues[v], low[v], high);
+        bounds = Min(bounds, high);
+    }
+    std::int32_t bound = bounds[0];
+    for (std::size_t lane = 1; lane < kLanes; ++lane)
+        bound = std::min(bound, bounds[lane]);
+
     const std::size_t start = m_pool.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (low[i] <= bound)
+        if (low[i / kLanes][i % kLanes] <= bound)
             m_pool.push_back(from[i]);
     }
     return static_cast<std::uint32_t>(start << kCountBits | (m_pool.size() - start));
 }
 
-std::uint32_t NearestColour::FillFine(std::size_t cell)
+std::uint32_t NearestColour::Fill(std::size_t level, std::size_t cell)
 {
-    // The coarse cell holding this one: the top bits of each channel's part.
-    constexpr unsigned kDrop = kFineBits - kCoarseBits;
-    constexpr std::size_t kMask = (std::size_t{1} << kCoarseBits) - 1;
-    const std::size_t coarseCell = ((cell >> (2 * kFineBits + kDrop)) & kMask) << (2 * kCoarseBits)
-        | ((cell >> (kFineBits + kDrop)) & kMask) << kCoarseBits | ((cell >> kDrop) & kMask);
-    std::uint32_t& coarse = m_coarse[coarseCell];
-    if (coarse == kUnfilled)
-        coarse = Append(m_entries.data(), m_entries.size(), kCoarseBits, coarseCell);
+    std::uint32_t& list = m_lists[level][cell];
+    if (list != kUnfilled)
+        return list;
+    if (level == 0) {
+        list = Append(m_entries.data(), m_entries.size(), kLevelBits[0], cell);
+        if ((list & kCountMask) == 1) {
+            list = kSingle | (m_pool.back() & 0xFF);
+            m_pool.pop_back();
+        }
+        return list;
+    }
 
-    const std::size_t coarseStart = coarse >> kCountBits;
-    const std::size_t start = m_pool.size();
-    std::uint32_t list = Append(&m_pool[coarseStart], coarse & kCountMask, kFineBits, cell);
+    const unsigned bits = kLevelBits[level], drop = bits - kLevelBits[level - 1];
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    const std::size_t parentCell = ((cell >> (2 * bits) & mask) >> drop) << (2 * (bits - drop))
+        | ((cell >> bits & mask) >> drop) << (bits - drop) | ((cell & mask) >> drop);
+    const std::uint32_t parent = Fill(level - 1, parentCell);
+    if (parent & kSingle) {
+        list = parent;
+        return list;
+    }
+    const std::size_t start = m_pool.size(), parentCount = parent & kCountMask;
+    list = Append(&m_pool[parent >> kCountBits], parentCount, bits, cell);
     const std::size_t count = m_pool.size() - start;
     if (count == 1) {
         list = kSingle | (m_pool.back() & 0xFF);
         m_pool.pop_back();
-    } else if (m_fineEntries + count > kFinePoolBudget) {
-        list = coarse;
+    } else if (count == parentCount || m_finerEntries + count > kFinerPoolBudget) {
+        list = parent; // no shorter, or no room: the parent's list holds all this one would
         m_pool.resize(start);
     } else {
-        m_fineEntries += count;
+        m_finerEntries += count;
     }
-    m_fine[cell] = list;
     return list;
 }

@@ -4,11 +4,11 @@
 // index among equally near ones, at close to the cost of a table look-up.
 // Pure computation; not thread-safe (look-ups fill cells).
 //
-// RGB is cut into cells 8 levels wide. On its first use a cell gets the list
-// of palette entries that can be nearest anywhere in it, found from the list
-// of the 32-level cell around it; a colour is then measured against its
-// cell's list only, usually one or two entries. Memory stays under 3 MiB
-// whatever the palette and the pictures.
+// RGB is cut into cells 4 levels wide. On its first use a cell gets the list
+// of palette entries that can be nearest anywhere in it, found from the
+// lists of larger cells around it; a colour is then measured against its
+// cell's list only: for a palette of painted ramps, one entry for nine
+// pixels in ten. Memory stays under 3 MiB whatever the palette and pictures.
 
 #include <array>
 #include <cstddef>
@@ -46,9 +46,9 @@ public:
     std::uint8_t IndexOf(Rgb colour)
     {
         const std::size_t cell = FineCell(colour);
-        std::uint32_t list = m_fine[cell];
+        std::uint32_t list = m_lists.back()[cell];
         if (list == kUnfilled)
-            list = FillFine(cell);
+            list = Fill(kLevelBits.size() - 1, cell);
         if (list & kSingle)
             return static_cast<std::uint8_t>(list);
         return Search(&m_pool[list >> kCountBits], list & kCountMask, colour);
@@ -57,8 +57,11 @@ public:
     const std::vector<std::uint32_t>& Entries() const { return m_entries; }
 
 private:
-    static constexpr unsigned kFineBits = 5;   // per channel: 32 x 32 x 32 cells
-    static constexpr unsigned kCoarseBits = 3; // 8 x 8 x 8 cells
+    // Cells per channel at each level are 2 to these powers. A cell's list
+    // is found from the list of the cell around it one level up, so a fill
+    // measures few entries; the first level's, from every entry.
+    static constexpr auto kLevelBits = std::to_array<unsigned>({3, 4, 5, 6});
+    static constexpr unsigned kFineBits = kLevelBits.back();
     // A cell's list: kUnfilled, kSingle | the index, or where its entries
     // start in m_pool << kCountBits | how many.
     static constexpr std::uint32_t kUnfilled = 0;
@@ -87,12 +90,11 @@ private:
         return static_cast<std::uint8_t>(bestEntry);
     }
 
-    std::uint32_t FillFine(std::size_t cell);
-    std::uint32_t Append(const std::uint32_t* from, std::size_t count, int cellBits, std::size_t cell);
+    std::uint32_t Fill(std::size_t level, std::size_t cell);
+    std::uint32_t Append(const std::uint32_t* from, std::size_t count, unsigned cellBits, std::size_t cell);
 
     std::vector<std::uint32_t> m_entries;
     std::vector<std::uint32_t> m_pool; // every cell's list, entries as in m_entries
-    std::vector<std::uint32_t> m_fine; // a list per fine cell
-    std::size_t m_fineEntries = 0;     // in m_pool for fine lists
-    std::array<std::uint32_t, std::size_t{1} << (3 * kCoarseBits)> m_coarse{};
+    std::size_t m_finerEntries = 0;    // in m_pool for lists below the first level
+    std::array<std::vector<std::uint32_t>, kLevelBits.size()> m_lists; // a list per cell of each level
 };
