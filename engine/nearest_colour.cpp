@@ -1,6 +1,7 @@
 #include "engine/nearest_colour.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -54,12 +55,17 @@ void DistanceBounds(const Box& box, Lanes r, Lanes g, Lanes b, Lanes& low, Lanes
 NearestColour::NearestColour(std::vector<std::uint32_t> entries)
     : m_entries(std::move(entries))
 {
-    for (std::size_t level = 0; level < kLevelBits.size(); ++level)
-        m_lists[level].assign(std::size_t{1} << (3 * kLevelBits[level]), kUnfilled);
+    static_assert(kUnfilled == 0);
+    for (std::size_t level = 0; level < kLevelBits.size(); ++level) {
+        const std::size_t cells = std::size_t{1} << (3 * kLevelBits[level]);
+        m_lists[level].reset(static_cast<std::uint32_t*>(std::calloc(cells, sizeof(std::uint32_t))));
+        if (!m_lists[level])
+            throw std::bad_alloc();
+    }
     // Never moved once made, as a fill reads its parent's list while it
     // appends: every first-level list, the finer ones, and one more list
     // that is tried and dropped.
-    m_pool.reserve(m_lists.front().size() * m_entries.size() + kFinerPoolBudget + m_entries.size());
+    m_pool.reserve((std::size_t{1} << (3 * kLevelBits.front())) * m_entries.size() + kFinerPoolBudget + m_entries.size());
 }
 
 // Appends to m_pool the entries of `from` that can be nearest somewhere in

@@ -13,7 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     std::uint8_t IndexOf(Rgb colour)
     {
         const std::size_t cell = FineCell(colour);
-        std::uint32_t list = m_lists.back()[cell];
+        std::uint32_t list = m_lists.back().get()[cell];
         if (list == kUnfilled)
             list = Fill(kLevelBits.size() - 1, cell);
         if (list & kSingle)
@@ -96,5 +98,10 @@ private:
     std::vector<std::uint32_t> m_entries;
     std::vector<std::uint32_t> m_pool; // every cell's list, entries as in m_entries
     std::size_t m_finerEntries = 0;    // in m_pool for lists below the first level
-    std::array<std::vector<std::uint32_t>, kLevelBits.size()> m_lists; // a list per cell of each level
+    // A list per cell of each level, kUnfilled at first. Zeroed by calloc:
+    // pages a batch never touches cost nothing.
+    struct Free {
+        void operator()(std::uint32_t* lists) const { std::free(lists); }
+    };
+    std::array<std::unique_ptr<std::uint32_t[], Free>, kLevelBits.size()> m_lists;
 };
