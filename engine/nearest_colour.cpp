@@ -1,6 +1,7 @@
 #include "engine/nearest_colour.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -76,31 +77,33 @@ NearestColour::NearestColour(std::vector<std::uint32_t> entries)
 std::uint32_t NearestColour::Append(const std::uint32_t* from, std::size_t count, unsigned cellBits, std::size_t cell)
 {
     const Box box = CellBox(cell, cellBits);
-    // Channels apart, four entries a vector, the last lanes filled with the first entry again.
+    // Four entries a vector, the last lanes filled with the first entry again.
     constexpr std::size_t kMost = 256 / kLanes;
-    std::array<Lanes, kMost> reds, greens, blues, low;
     const std::size_t vectors = (count + kLanes - 1) / kLanes;
-    for (std::size_t i = 0; i < vectors * kLanes; ++i) {
-        const std::uint32_t entry = from[i < count ? i : 0];
-        reds[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 24);
-        greens[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 16 & 0xFF);
-        blues[i / kLanes][i % kLanes] = static_cast<std::int32_t>(entry >> 8 & 0xFF);
-    }
+    std::array<Lanes, kMost> entries, low;
+    std::memcpy(entries.data(), from, count * sizeof(std::uint32_t));
+    for (std::size_t i = count; i < vectors * kLanes; ++i)
+        entries[i / kLanes][i % kLanes] = static_cast<std::int32_t>(from[0]);
     Lanes bounds = Lanes{} + std::numeric_limits<std::int32_t>::max();
     for (std::size_t v = 0; v < vectors; ++v) {
         Lanes high;
-        DistanceBounds(box, reds[v], greens[v], blues[v], low[v], high);
+        DistanceBounds(box, entries[v] >> 24 & 0xFF, entries[v] >> 16 & 0xFF, entries[v] >> 8 & 0xFF, low[v], high);
         bounds = Min(bounds, high);
     }
     std::int32_t bound = bounds[0];
     for (std::size_t lane = 1; lane < kLanes; ++lane)
         bound = std::min(bound, bounds[lane]);
 
+    // Written whether kept or not, so that no branch guesses which.
     const std::size_t start = m_pool.size();
+    m_pool.resize(start + count);
+    std::uint32_t* const out = &m_pool[start];
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (low[i / kLanes][i % kLanes] <= bound)
-            m_pool.push_back(from[i]);
+        out[kept] = from[i];
+        kept += low[i / kLanes][i % kLanes] <= bound;
     }
+    m_pool.resize(start + kept);
     return static_cast<std::uint32_t>(start << kCountBits | (m_pool.size() - start));
 }
 

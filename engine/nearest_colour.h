@@ -10,6 +10,7 @@
 // cell's list only: for a palette of painted ramps, one entry for nine
 // pixels in ten. Memory stays under 3 MiB whatever the palette and pictures.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,16 +81,14 @@ private:
 
     static std::uint8_t Search(const std::uint32_t* list, std::uint32_t count, Rgb colour)
     {
-        std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-        std::uint32_t bestEntry = 0;
+        // Distance and index in one key: the least key is the nearest entry,
+        // the lowest index among equally near ones, found without branches.
+        std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t distance = RedmeanDistance(colour, list[i] >> 8);
-            if (distance < best) { // strict: the list is in index order
-                best = distance;
-                bestEntry = list[i];
-            }
+            const std::uint64_t key = std::uint64_t{RedmeanDistance(colour, list[i] >> 8)} << 8 | (list[i] & 0xFF);
+            best = std::min(best, key);
         }
-        return static_cast<std::uint8_t>(bestEntry);
+        return static_cast<std::uint8_t>(best);
     }
 
     std::uint32_t Fill(std::size_t level, std::size_t cell);
