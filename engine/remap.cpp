@@ -73,15 +73,23 @@ std::size_t PaletteMatcher::IndicesOf(const Rgb* colours, std::size_t count, std
     const std::uint32_t multiplier = m_multiplier;
     const unsigned shift = m_shift;
     std::size_t moved = 0;
+    // Off the palette, half the pixels of a gradient or a JPEG repeat the
+    // colour on their left. Starts as a colour no pixel has.
+    Rgb lastColour = ~kColourMask;
+    std::uint8_t lastIndex = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Rgb colour = colours[i] & kColourMask;
         const std::uint32_t entry = exact[(colour * multiplier) >> shift];
-        if ((entry >> 8) == colour) {
+        if ((entry >> 8) == colour) [[likely]] {
             indices[i] = static_cast<std::uint8_t>(entry & 0xFF);
-        } else {
-            indices[i] = m_nearest.IndexOf(colour);
-            ++moved;
+            continue;
         }
+        if (colour != lastColour) {
+            lastColour = colour;
+            lastIndex = m_nearest.IndexOf(colour);
+        }
+        indices[i] = lastIndex;
+        ++moved;
     }
     return moved;
 }
