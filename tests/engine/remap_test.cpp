@@ -101,6 +101,11 @@ TEST(PaletteMatcherTest, DistanceIsWeightedNotPlainRgb)
     EXPECT_GT(PaletteMatcher::Distance(0, 0x000100), PaletteMatcher::Distance(0, 0x000001));
 }
 
+Rgb EntryColour(const std::vector<std::uint8_t>& palette, std::size_t i)
+{
+    return (Rgb{palette[4 * i + 2]} << 16) | (Rgb{palette[4 * i + 1]} << 8) | palette[4 * i];
+}
+
 // What the matcher must answer for a colour off the palette: every entry
 // measured, the lowest index of the nearest.
 std::uint8_t PlainNearest(const std::vector<std::uint8_t>& palette, Rgb colour)
@@ -108,8 +113,7 @@ std::uint8_t PlainNearest(const std::vector<std::uint8_t>& palette, Rgb colour)
     std::uint32_t best = UINT32_MAX;
     std::uint8_t bestIndex = 0;
     for (std::size_t i = 0; i < 256; ++i) {
-        const Rgb entry = (Rgb{palette[4 * i + 2]} << 16) | (Rgb{palette[4 * i + 1]} << 8) | palette[4 * i];
-        const std::uint32_t distance = PaletteMatcher::Distance(colour, entry);
+        const std::uint32_t distance = PaletteMatcher::Distance(colour, EntryColour(palette, i));
         if (distance < best) {
             best = distance;
             bestIndex = static_cast<std::uint8_t>(i);
@@ -171,27 +175,33 @@ TEST(PaletteMatcherTest, NearestColoursAreThoseOfThePlainSearchOfEveryEntry)
         PaletteMatcher matcher(Fixed(row.palette));
 
         // A million colours from all over RGB, then a picture of palette
-        // colours with noise of up to 3 levels on each channel.
+        // colours with noise of up to 3 levels on each channel, some pixels
+        // repeating the colour on their left.
         std::vector<Rgb> colours(1000000);
         for (Rgb& colour : colours)
             colour = static_cast<Rgb>(random()) | 0xFF000000; // alpha is ignored
         std::uniform_int_distribution<int> noise(-3, 3);
         for (std::size_t i = 0; i < kTextureBytes; ++i) {
             const std::uint8_t* entry = &row.palette[4 * (i * 7 % 256)];
-            colours.push_back(ClampedColour(entry[2] + noise(random), entry[1] + noise(random), entry[0] + noise(random)));
+            colours.push_back(i % 3 == 2 ? colours.back()
+                                         : ClampedColour(entry[2] + noise(random), entry[1] + noise(random),
+                                             entry[0] + noise(random)));
         }
 
         std::vector<std::uint8_t> indices(colours.size());
-        matcher.IndicesOf(colours.data(), colours.size(), indices.data());
-        std::size_t differ = 0;
+        const std::size_t moved = matcher.IndicesOf(colours.data(), colours.size(), indices.data());
+        std::size_t differ = 0, offPalette = 0;
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const std::uint8_t expected = PlainNearest(row.palette, colours[i] & 0xFFFFFF);
+            const Rgb colour = colours[i] & 0xFFFFFF;
+            const std::uint8_t expected = PlainNearest(row.palette, colour);
+            offPalette += EntryColour(row.palette, expected) != colour;
             if (indices[i] != expected && differ++ < 3) {
-                ADD_FAILURE() << row.name << ": colour " << std::hex << (colours[i] & 0xFFFFFF) << std::dec
-                              << " took " << int{indices[i]} << ", not " << int{expected};
+                ADD_FAILURE() << row.name << ": colour " << std::hex << colour << std::dec << " took "
+                              << int{indices[i]} << ", not " << int{expected};
             }
         }
         EXPECT_EQ(differ, 0u) << row.name;
+        EXPECT_EQ(moved, offPalette) << row.name;
     }
 }
 
