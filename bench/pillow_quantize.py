@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Processor time of Pillow's quantize to a fixed palette, without dithering,
 on pictures read and decoded before the clock starts: what --remap's engine
-is held against. Prints the seconds for all pictures.
+is held against. Pillow keeps what it learns of a palette with the palette's
+image: one image for all pictures, as a batch would, or with
+--palette-per-picture a new one for each, as a single picture has it.
+Prints the seconds for all pictures.
 
-  pillow_quantize.py PALETTE PICTURE...
+  pillow_quantize.py [--palette-per-picture] PALETTE PICTURE...
 """
 
 import sys
@@ -21,17 +24,20 @@ def palette_image(path):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    per_picture = arguments[:1] == ["--palette-per-picture"]
+    arguments = arguments[per_picture:]
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    palette = palette_image(sys.argv[1])
+    palettes = [palette_image(arguments[0]) for _ in (arguments[1:] if per_picture else arguments[:1])]
     pictures = []
-    for path in sys.argv[2:]:
+    for path in arguments[1:]:
         picture = Image.open(path).convert("RGB")
         picture.load()
         pictures.append(picture)
     start = time.process_time()
-    for picture in pictures:
-        picture.quantize(palette=palette, dither=Image.Dither.NONE)
+    for i, picture in enumerate(pictures):
+        picture.quantize(palette=palettes[i % len(palettes)], dither=Image.Dither.NONE)
     print(f"{time.process_time() - start:.6f}")
 
 

@@ -6,7 +6,7 @@
 # palette, as repainted textures are (palette colours only, with noise of 3
 # levels, smooth gradients, JPEG): the engine's processor time for them
 # (quillmarsh_remap_time, one matcher for the batch and one a picture)
-# against Pillow's quantize and one table load a pixel, and the pixels where
+# against Pillow's quantize (likewise) and one table load a pixel, and the pixels where
 # Pillow's choice is not the nearest. Writes JSON lines (bench/lib.sh). A
 # failing tool or a texture that differs from its source ends it.
 #
@@ -54,12 +54,13 @@ measured() {
 run_batch() { measured "$BIN/quillmarsh_remap_time" "$palette" "${pictures[@]}"; }
 run_single() { measured "$BIN/quillmarsh_remap_time" --matcher-per-picture "$palette" "${pictures[@]}"; }
 run_quantize() { measured "$PY" "$BENCH_DIR/pillow_quantize.py" "$palette" "${pictures[@]}"; }
+run_quantize_single() { measured "$PY" "$BENCH_DIR/pillow_quantize.py" --palette-per-picture "$palette" "${pictures[@]}"; }
 run_floor() { measured "$BIN/quillmarsh_lookup_floor" "$palette" "${pictures[@]}"; }
 for kind in exact noise gradient jpeg; do
     make_data pictures "$kind" "$palette" "$WORK/$kind" "$FILES"
     pictures=("$WORK/$kind"/*.bmp)
     log "$FILES pictures, $kind, $ROUNDS rounds"
-    time_rounds "processor time, $kind" batch single quantize floor
+    time_rounds "processor time, $kind" batch quantize single quantize_single floor
 
     mkdir "$WORK/out-$kind"
     run_checked "$convert" to-texture --remap --palette "$palette" --out "$WORK/out-$kind" "${pictures[@]}"

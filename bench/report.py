@@ -59,7 +59,8 @@ PROGRAMS = {
     "window": "window batch",
     "batch": "quillmarsh, one matcher a batch",
     "single": "quillmarsh, a matcher a picture",
-    "quantize": "Pillow quantize",
+    "quantize": "Pillow quantize, one palette a batch",
+    "quantize_single": "Pillow quantize, a palette a picture",
     "floor": "one table load a pixel",
 }
 
