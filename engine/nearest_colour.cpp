@@ -26,27 +26,32 @@ Box CellBox(std::size_t cell, unsigned bits)
     return {r, r + width - 1, g, g + width - 1, b, b + width - 1};
 }
 
-// Four entries at a time, in vector registers on every target (a GCC and
-// Clang extension): a cell's fill is most of what a new colour costs.
+// Four entries at a time, in vector registers where the target has them (a
+// GCC and Clang extension): a cell's fill is most of what a new colour
+// costs. Vectors pass by reference: without SSE (32-bit x86) passing them by
+// value has no settled calling convention.
 using Lanes = std::int32_t __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::int32_t);
 
-Lanes Max(Lanes a, Lanes b) { return a > b ? a : b; }
-Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
+// How far each value lies from lo..hi at the nearest and at the farthest.
+void Offsets(const Lanes& v, int lo, int hi, Lanes& nearest, Lanes& farthest)
+{
+    const Lanes none{}, below = lo - v, above = v - hi, fromLo = v - lo, fromHi = hi - v;
+    nearest = (below > none ? below : none) + (above > none ? above : none);
+    farthest = fromLo > fromHi ? fromLo : fromHi;
+}
 
 // Bounds of RedmeanDistance(c, e) over every colour c in `box`, for four
 // entry colours e. Each term is bounded alone, with the red mean, and so the
 // red and blue weights, taken at whichever end of the box's red range bounds
 // it further.
-void DistanceBounds(const Box& box, Lanes r, Lanes g, Lanes b, Lanes& low, Lanes& high)
+void DistanceBounds(const Box& box, const Lanes& r, const Lanes& g, const Lanes& b, Lanes& low, Lanes& high)
 {
-    const Lanes none{};
-    const auto nearest = [none](Lanes v, int lo, int hi) { return Max(lo - v, none) + Max(v - hi, none); };
-    const auto farthest = [](Lanes v, int lo, int hi) { return Max(v - lo, hi - v); };
+    Lanes nearR, farR, nearG, farG, nearB, farB;
+    Offsets(r, box.loR, box.hiR, nearR, farR);
+    Offsets(g, box.loG, box.hiG, nearG, farG);
+    Offsets(b, box.loB, box.hiB, nearB, farB);
     const Lanes meanLow = (box.loR + r) >> 1, meanHigh = (box.hiR + r) >> 1;
-    const Lanes nearR = nearest(r, box.loR, box.hiR), farR = farthest(r, box.loR, box.hiR);
-    const Lanes nearG = nearest(g, box.loG, box.hiG), farG = farthest(g, box.loG, box.hiG);
-    const Lanes nearB = nearest(b, box.loB, box.hiB), farB = farthest(b, box.loB, box.hiB);
     low = (512 + meanLow) * nearR * nearR + 1024 * nearG * nearG + (767 - meanHigh) * nearB * nearB;
     high = (512 + meanHigh) * farR * farR + 1024 * farG * farG + (767 - meanLow) * farB * farB;
 }
@@ -86,9 +91,10 @@ std::uint32_t NearestColour::Append(const std::uint32_t* from, std::size_t count
         entries[i / kLanes][i % kLanes] = static_cast<std::int32_t>(from[0]);
     Lanes bounds = Lanes{} + std::numeric_limits<std::int32_t>::max();
     for (std::size_t v = 0; v < vectors; ++v) {
+        const Lanes r = entries[v] >> 24 & 0xFF, g = entries[v] >> 16 & 0xFF, b = entries[v] >> 8 & 0xFF;
         Lanes high;
-        DistanceBounds(box, entries[v] >> 24 & 0xFF, entries[v] >> 16 & 0xFF, entries[v] >> 8 & 0xFF, low[v], high);
-        bounds = Min(bounds, high);
+        DistanceBounds(box, r, g, b, low[v], high);
+        bounds = high < bounds ? high : bounds;
     }
     std::int32_t bound = bounds[0];
     for (std::size_t lane = 1; lane < kLanes; ++lane)
