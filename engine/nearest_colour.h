@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <span>
 #include <vector>
 
 using Rgb = std::uint32_t;
