@@ -75,7 +75,7 @@ TEST(PaletteMatcherTest, OtherColoursTakeTheNearestByWeightedDistance)
         {"equally near two entries: the lower index", 0x646464, 6},
     };
     PaletteMatcher matcher(Fixed(kSmallPalette));
-    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the cache
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from cells already filled
         for (const Row& row : rows) {
             bool exact = true;
             EXPECT_EQ(matcher.IndexOf(row.colour, 1, exact), row.expected) << row.name << ", pass " << pass;
