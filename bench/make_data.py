@@ -6,10 +6,18 @@
   make_data.py repaint BITMAPS SHUFFLED RGB24
       each 8-bit bitmap of BITMAPS saved again as a paint program might: the
       same picture with its colour table shuffled (SHUFFLED) and as 24-bit (RGB24)
+  make_data.py pictures KIND PALETTE FOLDER COUNT
+      24-bit 256 x 256 bitmaps p00000.bmp ... painted with PALETTE's colours:
+      exact     only the palette's colours
+      noise     palette colours with noise of up to 3 levels on each channel
+      gradient  a smooth blend of four palette colours, one per corner
+      jpeg      patches of palette colours saved as JPEG (quality 75) and read back
 
-Random content: names and sizes are what the benchmarks depend on, not pixels.
+Random content: names and sizes are what the benchmarks depend on, not pixels,
+except for the pictures, whose colours are the point.
 """
 
+import io
 import os
 import random
 import struct
@@ -58,7 +66,47 @@ def repaint(bitmaps, shuffled, rgb24):
         (rgb24 / source.name).write_bytes(header + info + bytes(rgb))
 
 
-COMMANDS = {"textures": (textures, 2), "palette": (palette, 1), "repaint": (repaint, 3)}
+def pictures(kind, palette_path, folder, count):
+    from PIL import Image  # only here: the other commands need no Pillow
+
+    table = Path(palette_path).read_bytes()
+    colours = [(table[4 * i + 2], table[4 * i + 1], table[4 * i]) for i in range(256)]
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    side = 256
+    for n in range(int(count)):
+        if kind in ("exact", "noise"):
+            image = Image.new("RGB", (side, side))
+            if kind == "exact":
+                image.putdata([random.choice(colours) for _ in range(side * side)])
+            else:
+                image.putdata([tuple(min(255, max(0, v + random.randint(-3, 3))) for v in random.choice(colours))
+                               for _ in range(side * side)])
+        elif kind == "gradient":
+            corners = [random.choice(colours) for _ in range(4)]
+            image = Image.new("RGB", (side, side))
+            pixels = []
+            for y in range(side):
+                for x in range(side):
+                    u, v = x / (side - 1), y / (side - 1)
+                    weights = ((1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v)
+                    pixels.append(tuple(round(sum(w * c[ch] for w, c in zip(weights, corners))) for ch in range(3)))
+            image.putdata(pixels)
+        elif kind == "jpeg":
+            image = Image.new("RGB", (side, side), random.choice(colours))
+            for _ in range(48):  # panels, stripes and markings, as a texture is painted
+                x0, y0 = random.randrange(side), random.randrange(side)
+                x1, y1 = min(side, x0 + random.randint(4, 96)), min(side, y0 + random.randint(4, 96))
+                image.paste(random.choice(colours), (x0, y0, x1, y1))
+            encoded = io.BytesIO()
+            image.save(encoded, "JPEG", quality=75)
+            image = Image.open(io.BytesIO(encoded.getvalue())).convert("RGB")
+        else:
+            sys.exit(f"pictures: unknown kind {kind}")
+        image.save(folder / f"p{n:05d}.bmp")
+
+
+COMMANDS = {"textures": (textures, 2), "palette": (palette, 1), "repaint": (repaint, 3), "pictures": (pictures, 4)}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS or len(sys.argv) - 2 != COMMANDS[sys.argv[1]][1]:

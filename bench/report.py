@@ -57,6 +57,11 @@ PROGRAMS = {
     "shuffled": "--remap, 8-bit, palette shuffled",
     "rgb24": "--remap, 24-bit",
     "window": "window batch",
+    "batch": "quillmarsh, one matcher a batch",
+    "single": "quillmarsh, a matcher a picture",
+    "quantize": "Pillow quantize, one palette a batch",
+    "quantize_single": "Pillow quantize, a palette a picture",
+    "floor": "one table load a pixel",
 }
 
 
@@ -245,8 +250,20 @@ class Report:
         self.say("## --remap", "",
                  "remap_bench.sh: random textures written as bitmaps with a palette of 256 distinct colours,"
                  " saved again with the colour table shuffled and as 24-bit; every case gives back the"
-                 " textures.", "")
+                 " textures. Then 256 x 256 pictures painted near the sample palette (its colours only, with"
+                 " noise of up to 3 levels, smooth gradients, JPEG at quality 75): processor time of"
+                 " remapping alone, pictures decoded before the clock starts; µs per file is per picture.", "")
         self.times_table("remap", "")
+        misses = [r for r in self.records if r["type"] == "misses" and r["bench"] == "remap"]
+        if misses:
+            self.say("Pixels where Pillow's quantize takes a colour farther, by --remap's distance, than the"
+                     " nearest (the converter's own choice is never the farther):", "",
+                     "| pictures | pixels | Pillow not nearest |", "| --- | ---: | ---: |")
+            for r in misses:
+                counts = r["counts"]
+                share = 100 * counts["pillow_not_nearest"] / counts["pixels"]
+                self.say(f"| {r['case']} | {counts['pixels']:,} | {counts['pillow_not_nearest']:,} ({share:.1f} %) |")
+            self.say("")
 
     def window(self):
         cases = [(c, r) for (b, c), r in self.times.items() if b == "window"]

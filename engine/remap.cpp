@@ -1,33 +1,40 @@
 #include "engine/remap.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 constexpr Rgb kColourMask = 0xFFFFFF;
 
-std::size_t SlotOf(Rgb colour, std::size_t slots)
+std::array<Rgb, 256> ColoursOf(std::span<const std::uint8_t, kPaletteBytes> palette)
 {
-    // Fibonacci hashing: neighbouring colours land far apart.
-    return (static_cast<std::uint32_t>(colour * 2654435761u) >> 20) & (slots - 1);
+    std::array<Rgb, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint8_t* entry = &palette[4 * i]; // blue, green, red, reserved
+        colours[i] = (Rgb{entry[2]} << 16) | (Rgb{entry[1]} << 8) | entry[0];
+    }
+    return colours;
+}
+
+// Each distinct colour once, as colour << 8 | the lowest index holding it.
+std::vector<std::uint32_t> DistinctEntries(const std::array<Rgb, 256>& colours)
+{
+    std::vector<std::uint32_t> entries;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto end = colours.begin() + static_cast<std::ptrdiff_t>(i);
+        if (std::find(colours.begin(), end, colours[i]) == end)
+            entries.push_back(colours[i] << 8 | static_cast<std::uint32_t>(i));
+    }
+    return entries;
 }
 
 } // namespace
 
 PaletteMatcher::PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> palette)
+    : m_colours(ColoursOf(palette))
+    , m_nearest(DistinctEntries(m_colours))
 {
-    for (std::size_t i = 0; i < m_colours.size(); ++i) {
-        const std::uint8_t* entry = &palette[4 * i]; // blue, green, red, reserved
-        m_colours[i] = (Rgb{entry[2]} << 16) | (Rgb{entry[1]} << 8) | entry[0];
-    }
-    // Each distinct colour once, with the lowest index holding it.
-    std::vector<std::uint32_t> entries;
-    for (std::size_t i = 0; i < m_colours.size(); ++i) {
-        if (std::find(m_colours.begin(), m_colours.begin() + static_cast<std::ptrdiff_t>(i), m_colours[i])
-            == m_colours.begin() + static_cast<std::ptrdiff_t>(i))
-            entries.push_back(m_colours[i] << 8 | static_cast<std::uint32_t>(i));
-    }
+    const std::vector<std::uint32_t>& entries = m_nearest.Entries();
 
     // Multiplicative hashing with a multiplier under which no two palette
     // colours share a slot. A small table is tried first; with 256 colours a
@@ -57,47 +64,6 @@ PaletteMatcher::PaletteMatcher(std::span<const std::uint8_t, kPaletteBytes> pale
     }
 }
 
-// The "redmean" weighted RGB distance (squared): red and blue weigh more or
-// less depending on how red the pair is, which follows the eye far better
-// than plain RGB distance yet stays integer arithmetic, cheap enough to run
-// for every distinct colour of a photograph. CIE76 in Lab would need a
-// gamma-corrected float conversion per colour for little gain on a palette
-// of painted ramps; neither is perfect, and this one is predictable.
-std::uint32_t PaletteMatcher::Distance(Rgb a, Rgb b)
-{
-    const int r1 = (a >> 16) & 0xFF, g1 = (a >> 8) & 0xFF, b1 = a & 0xFF;
-    const int r2 = (b >> 16) & 0xFF, g2 = (b >> 8) & 0xFF, b2 = b & 0xFF;
-    const int redMean = (r1 + r2) / 2;
-    const int dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
-    // (2 + redMean/256) dr^2 + 4 dg^2 + (2 + (255 - redMean)/256) db^2, times 256.
-    return static_cast<std::uint32_t>((512 + redMean) * dr * dr + 1024 * dg * dg + (767 - redMean) * db * db);
-}
-
-std::uint8_t PaletteMatcher::Nearest(Rgb colour) const
-{
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    std::uint8_t bestIndex = 0;
-    for (std::size_t i = 0; i < m_colours.size(); ++i) {
-        const std::uint32_t distance = Distance(colour, m_colours[i]);
-        if (distance < best) {
-            best = distance;
-            bestIndex = static_cast<std::uint8_t>(i);
-        }
-    }
-    return bestIndex;
-}
-
-std::uint8_t PaletteMatcher::NearestCached(Rgb colour)
-{
-    const std::uint32_t key = colour | kOccupied;
-    const std::size_t slot = SlotOf(colour, kNearestSlots);
-    if (m_nearestKeys[slot] != key) {
-        m_nearestKeys[slot] = key;
-        m_nearestIndex[slot] = Nearest(colour);
-    }
-    return m_nearestIndex[slot];
-}
-
 std::size_t PaletteMatcher::IndicesOf(const Rgb* colours, std::size_t count, std::uint8_t* indices)
 {
     // The table in locals: the stores through a byte pointer could otherwise
@@ -107,15 +73,23 @@ std::size_t PaletteMatcher::IndicesOf(const Rgb* colours, std::size_t count, std
     const std::uint32_t multiplier = m_multiplier;
     const unsigned shift = m_shift;
     std::size_t moved = 0;
+    // Off the palette, half the pixels of a gradient or a JPEG repeat the
+    // colour on their left. Starts as a colour no pixel has.
+    Rgb lastColour = ~kColourMask;
+    std::uint8_t lastIndex = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Rgb colour = colours[i] & kColourMask;
         const std::uint32_t entry = exact[(colour * multiplier) >> shift];
-        if ((entry >> 8) == colour) {
+        if ((entry >> 8) == colour) [[likely]] {
             indices[i] = static_cast<std::uint8_t>(entry & 0xFF);
-        } else {
-            indices[i] = NearestCached(colour);
-            ++moved;
+            continue;
         }
+        if (colour != lastColour) {
+            lastColour = colour;
+            lastIndex = m_nearest.IndexOf(colour);
+        }
+        indices[i] = lastIndex;
+        ++moved;
     }
     return moved;
 }

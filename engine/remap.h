@@ -6,14 +6,13 @@
 // Colours are 0xRRGGBB; any higher byte (alpha) is ignored.
 
 #include "engine/formats.h"
+#include "engine/nearest_colour.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
-
-using Rgb = std::uint32_t;
 
 // A picture as a decoder hands it over, rows top to bottom as a viewer shows
 // them. Indexed pictures fill `colourTable` and `indices` (one byte per pixel);
@@ -30,8 +29,8 @@ struct DecodedPicture {
 
 // Finds palette indices for colours. Exact colours come from a table of the
 // palette's colours hashed without collisions, so a lookup is one load and
-// one comparison; other colours from a nearest-colour search whose answers
-// are cached, so a picture with few distinct colours costs few searches.
+// one comparison; other colours from NearestColour's grid of candidate lists,
+// which learns the parts of RGB a batch's pictures use.
 class PaletteMatcher {
 public:
     // `palette`: 256 entries of blue, green, red, reserved (the "pal.bin" layout).
@@ -51,7 +50,7 @@ public:
         if ((entry >> 8) == colour)
             return static_cast<std::uint8_t>(entry & 0xFF);
         exact = false;
-        return NearestCached(colour);
+        return m_nearest.IndexOf(colour);
     }
 
     // IndexOf(colour, -1) for each of `count` colours into `indices`; returns
@@ -59,23 +58,17 @@ public:
     std::size_t IndicesOf(const Rgb* colours, std::size_t count, std::uint8_t* indices);
 
     // Distance between two colours, as the nearest-colour search measures it.
-    static std::uint32_t Distance(Rgb a, Rgb b);
+    static std::uint32_t Distance(Rgb a, Rgb b) { return RedmeanDistance(a, b); }
 
 private:
     std::size_t ExactSlot(Rgb colour) const { return (colour * m_multiplier) >> m_shift; }
-    std::uint8_t NearestCached(Rgb colour);
-    std::uint8_t Nearest(Rgb colour) const;
-
-    static constexpr std::size_t kNearestSlots = 4096; // direct-mapped; a clash only costs a search
-    static constexpr std::uint32_t kOccupied = 0x1000000;
 
     std::array<Rgb, 256> m_colours{};
     // Colour << 8 | lowest index holding it, each in the slot its colour hashes to.
     std::vector<std::uint32_t> m_exact;
     std::uint32_t m_multiplier = 0;
     unsigned m_shift = 0;
-    std::array<std::uint32_t, kNearestSlots> m_nearestKeys{}; // colour | kOccupied, 0 when free
-    std::array<std::uint8_t, kNearestSlots> m_nearestIndex{};
+    NearestColour m_nearest;
 };
 
 // Remaps a 256 x 256 picture into `texture`, bottom row first as textures

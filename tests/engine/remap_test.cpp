@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
 namespace {
 
 // Palette entries as 0xRRGGBB; entries not given repeat the first.
@@ -69,7 +75,7 @@ TEST(PaletteMatcherTest, OtherColoursTakeTheNearestByWeightedDistance)
         {"equally near two entries: the lower index", 0x646464, 6},
     };
     PaletteMatcher matcher(Fixed(kSmallPalette));
-    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the cache
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from cells already filled
         for (const Row& row : rows) {
             bool exact = true;
             EXPECT_EQ(matcher.IndexOf(row.colour, 1, exact), row.expected) << row.name << ", pass " << pass;
@@ -93,6 +99,110 @@ TEST(PaletteMatcherTest, DistanceIsWeightedNotPlainRgb)
     // Green weighs most: one step of green is farther than one of blue or red.
     EXPECT_GT(PaletteMatcher::Distance(0, 0x000100), PaletteMatcher::Distance(0, 0x010000));
     EXPECT_GT(PaletteMatcher::Distance(0, 0x000100), PaletteMatcher::Distance(0, 0x000001));
+}
+
+Rgb EntryColour(const std::vector<std::uint8_t>& palette, std::size_t i)
+{
+    return (Rgb{palette[4 * i + 2]} << 16) | (Rgb{palette[4 * i + 1]} << 8) | palette[4 * i];
+}
+
+// What the matcher must answer for a colour off the palette: every entry
+// measured, the lowest index of the nearest.
+std::uint8_t PlainNearest(const std::vector<std::uint8_t>& palette, Rgb colour)
+{
+    std::uint32_t best = UINT32_MAX;
+    std::uint8_t bestIndex = 0;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::uint32_t distance = PaletteMatcher::Distance(colour, EntryColour(palette, i));
+        if (distance < best) {
+            best = distance;
+            bestIndex = static_cast<std::uint8_t>(i);
+        }
+    }
+    return bestIndex;
+}
+
+std::vector<std::uint8_t> PaletteMadeBy(const std::function<Rgb(int)>& colourOf)
+{
+    std::vector<std::uint8_t> bytes(kPaletteBytes);
+    for (int i = 0; i < 256; ++i) {
+        const Rgb colour = colourOf(i);
+        bytes[4 * i] = colour & 0xFF;
+        bytes[4 * i + 1] = (colour >> 8) & 0xFF;
+        bytes[4 * i + 2] = (colour >> 16) & 0xFF;
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> SamplePalette()
+{
+    std::ifstream file(std::filesystem::absolute(QUILLMARSH_SAMPLES) / "pal.bin", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+// A colour with each level held to 0..255.
+Rgb ClampedColour(int r, int g, int b)
+{
+    const auto level = [](int v) { return static_cast<Rgb>(std::clamp(v, 0, 255)); };
+    return level(r) << 16 | level(g) << 8 | level(b);
+}
+
+TEST(PaletteMatcherTest, NearestColoursAreThoseOfThePlainSearchOfEveryEntry)
+{
+    std::mt19937 random(20240611);
+    const auto anyColour = [&random](int) { return static_cast<Rgb>(random() & 0xFFFFFF); };
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> palette;
+    } rows[] = {
+        {"the sample palette", SamplePalette()},
+        {"random colours", PaletteMadeBy(anyColour)},
+        // Each colour twice (i and i + 128) on a lattice whose midway planes
+        // are equally near two entries that differ in green or blue alone.
+        {"repeated colours and ties", PaletteMadeBy([](int i) {
+             const Rgb j = static_cast<Rgb>(i % 128);
+             return ((j & 3) * 80) << 16 | ((j >> 2 & 7) * 32 + 8) << 8 | ((j >> 5) * 64 + 16);
+         })},
+        {"greys only", PaletteMadeBy([](int i) { return static_cast<Rgb>(((i * 37) & 0xFF) * 0x010101); })},
+        {"all entries equal", PaletteMadeBy([](int) { return Rgb{0x7F3A10}; })},
+        // Every entry within 8 levels: every list is long, past what fine cells keep.
+        {"crowded into a small box", PaletteMadeBy([](int i) {
+             return static_cast<Rgb>(0x604020 + ((i & 7) << 16) + ((i >> 3 & 7) << 8) + (i >> 6));
+         })},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(row.palette.size(), kPaletteBytes) << row.name;
+        PaletteMatcher matcher(Fixed(row.palette));
+
+        // A million colours from all over RGB, then a picture of palette
+        // colours with noise of up to 3 levels on each channel, some pixels
+        // repeating the colour on their left.
+        std::vector<Rgb> colours(1000000);
+        for (Rgb& colour : colours)
+            colour = static_cast<Rgb>(random()) | 0xFF000000; // alpha is ignored
+        std::uniform_int_distribution<int> noise(-3, 3);
+        for (std::size_t i = 0; i < kTextureBytes; ++i) {
+            const std::uint8_t* entry = &row.palette[4 * (i * 7 % 256)];
+            colours.push_back(i % 3 == 2 ? colours.back()
+                                         : ClampedColour(entry[2] + noise(random), entry[1] + noise(random),
+                                             entry[0] + noise(random)));
+        }
+
+        std::vector<std::uint8_t> indices(colours.size());
+        const std::size_t moved = matcher.IndicesOf(colours.data(), colours.size(), indices.data());
+        std::size_t differ = 0, offPalette = 0;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const Rgb colour = colours[i] & 0xFFFFFF;
+            const std::uint8_t expected = PlainNearest(row.palette, colour);
+            offPalette += EntryColour(row.palette, expected) != colour;
+            if (indices[i] != expected && differ++ < 3) {
+                ADD_FAILURE() << row.name << ": colour " << std::hex << colour << std::dec << " took "
+                              << int{indices[i]} << ", not " << int{expected};
+            }
+        }
+        EXPECT_EQ(differ, 0u) << row.name;
+        EXPECT_EQ(moved, offPalette) << row.name;
+    }
 }
 
 // Picture pixel (x, y), top row first, for a texture stored bottom row first.
