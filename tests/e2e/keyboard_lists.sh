@@ -60,14 +60,6 @@ wait_other_window() {
     fail "no second window appeared: $(visible_windows | tr '\n' ';')"
 }
 
-wait_only_main() {
-    for _ in $(seq 50); do
-        [[ $(visible_windows | wc -l) == 1 ]] && return
-        sleep "$POLL"
-    done
-    fail "a window is still open: $(visible_windows | tr '\n' ';')"
-}
-
 start_xvfb
 start_wm
 start_app "$TEX_DIR"

@@ -199,6 +199,16 @@ splash_in() {
 
 field() { cut -d' ' -f"$2" <<<"$1"; }
 
+# Polls until the main window is the program's only window: every box,
+# menu and dialog closed.
+wait_only_main() {
+    for _ in $(seq 50); do
+        [[ $(visible_windows | wc -l) == 1 ]] && return
+        sleep "$POLL"
+    done
+    fail "a window is still open: $(visible_windows | tr '\n' ';')"
+}
+
 # "x y width height" of a client window, on the screen. (xdotool's position
 # of a framed window is off by the frame; xwininfo's is the real one.)
 geometry_of() {

@@ -38,10 +38,13 @@ cp "$MADE/wing_bottom.xaf.BMP" "$BMP_DIR/tail.xaf.BMP" # an older painting, soon
 import random, sys
 from PIL import Image
 made, into = sys.argv[1:]
-for name, out, seed in (("wing_top", "wing_top.xaf.BMP", 7), ("registration", "registration.xaf.bmp", 11)):
+shuffler = random.Random(2026)
+def shuffled_copy(texture, saved_as):
     order = list(range(256))
-    random.Random(seed).shuffle(order)
-    Image.open(f"{made}/{name}.xaf.BMP").remap_palette(order).save(f"{into}/{out}")
+    shuffler.shuffle(order)
+    Image.open(f"{made}/{texture}.xaf.BMP").remap_palette(order).save(f"{into}/{saved_as}")
+shuffled_copy("wing_top", "wing_top.xaf.BMP")
+shuffled_copy("registration", "registration.xaf.bmp")
 EOF
 # The editor saves another painting over the bitmap it was given.
 EDITOR="$APP_DIR/repaint"
@@ -77,14 +80,6 @@ wait_menu() {
         sleep "$POLL"
     done
     fail "no menu appeared on the right click"
-}
-
-wait_only_main() {
-    for _ in $(seq 50); do
-        [[ $(visible_windows | wc -l) == 1 ]] && return
-        sleep "$POLL"
-    done
-    fail "a box or menu is still open: $(visible_windows | tr '\n' ';')"
 }
 
 wait_same() { # file expected what
