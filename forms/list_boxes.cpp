@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace forms {
 namespace {
@@ -25,6 +26,20 @@ std::optional<std::string> CanonicalFolder(const std::string& path)
 
 constexpr int kPathRole = Qt::UserRole;
 
+QStyle::StandardPixmap IconOf(platform::DriveKind kind)
+{
+    switch (kind) {
+    case platform::DriveKind::Removable:
+        return QStyle::SP_DriveFDIcon;
+    case platform::DriveKind::CdRom:
+        return QStyle::SP_DriveCDIcon;
+    case platform::DriveKind::Network:
+        return QStyle::SP_DriveNetIcon;
+    default:
+        return QStyle::SP_DriveHDIcon;
+    }
+}
+
 } // namespace
 
 DriveListBox::DriveListBox(QWidget* parent)
@@ -32,7 +47,10 @@ DriveListBox::DriveListBox(QWidget* parent)
 {
     for (const platform::Drive& drive : platform::Drives().drives()) {
         const QChar letter = QChar::fromLatin1(drive.letter).toLower();
-        addItem(QStringLiteral("%1: [%2]").arg(letter, Text(drive.root)));
+        QString text = QStringLiteral("%1:").arg(letter);
+        if (!drive.label.empty())
+            text += QStringLiteral(" [%1]").arg(Text(drive.label));
+        addItem(style()->standardIcon(IconOf(drive.kind)), text);
     }
     connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::DriveChanged);
 }

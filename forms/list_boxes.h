@@ -11,7 +11,9 @@
 
 namespace forms {
 
-// Drives as "z: [/]": the lower-case letter and the native root.
+// Drives as Windows lists them: the lower-case letter, then the label in
+// brackets when the drive has one ("c: [SYSTEM]", "n: [\\\\server\\share]"; on
+// Linux "z: [/]"), with an icon for the kind of drive.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "platform/drives.h"
 
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -53,7 +54,7 @@ std::optional<QString> RunDialog(QFileDialog& dialog, int flags)
         if (!(flags & dialog_flags::kPathMustExist) || QFileInfo(chosen).dir().exists())
             return chosen;
         QMessageBox::warning(&dialog, dialog.windowTitle(),
-            QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.").arg(chosen));
+            QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.").arg(QDir::toNativeSeparators(chosen)));
     }
 }
 
@@ -194,7 +195,15 @@ std::optional<std::string> QtServices::OpenFileDialog(const OpenDialogRequest& r
     ApplyFlags(dialog, request.flags);
     QStringList filters = QtNameFilters(request.filter);
     const qsizetype programs = request.programsFilter - 1;
-    const bool listPrograms = programs >= 0 && programs < filters.size();
+    // Windows's programs match "*.exe" as given, and its own dialog shows them;
+    // elsewhere a program has no extension and the dialog must look at each file.
+    constexpr bool kProgramsHaveExtension =
+#ifdef Q_OS_WIN
+        true;
+#else
+        false;
+#endif
+    const bool listPrograms = !kProgramsHaveExtension && programs >= 0 && programs < filters.size();
     if (listPrograms)
         filters[programs] = filters[programs].left(filters[programs].lastIndexOf(QLatin1String(" ("))) + " (*)";
     SetUp(dialog, filters, request.filterIndex);

@@ -15,15 +15,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// What a drive list shows beside a letter: the kind picks its icon.
+enum class DriveKind { Fixed, Removable, CdRom, Network, RamDisk, Unknown };
+
 struct Drive {
+    Drive(char letter, std::string root, DriveKind kind = DriveKind::Fixed, std::string label = {})
+        : letter(letter), root(std::move(root)), kind(kind), label(std::move(label))
+    {
+    }
+
     char letter;       // upper case, 'A'..'Z'
     // An absolute native folder: on Linux "/" or without a trailing slash; on
     // Windows a drive's root ("C:\") or any folder.
     std::string root;
+    DriveKind kind;
+    // The text a drive list shows in brackets after the letter: on Windows the
+    // volume label, or for a network drive the share it stands for; empty
+    // when the drive has no medium or no label. On Linux the native root.
+    std::string label;
 };
 
 class DriveTable {

@@ -111,11 +111,6 @@ done
 
 step "Test the window program under wine64"
 # The engine's and the platform layer's tests are the same programs as above.
-# These window suites still hold Linux expectations (the freedesktop trash,
-# "/" as drive Z's root, POSIX names of programs and paths) and fail under
-# wine for that reason; they are named here until they learn Windows's.
-not_yet='forms|main_window|panes|commands|critical_errors|context_menu|remap_command'
-echo "NOTE: not run under wine yet (Linux expectations in the tests): ${not_yet//|/, }"
 started=$SECONDS
-ctest --test-dir build-win64-gui --output-on-failure -j"$jobs" -E "^(engine|platform|trash|$not_yet)\$"
+ctest --test-dir build-win64-gui --output-on-failure -j"$jobs" -E "^(engine|platform|trash)\$"
 echo "Tests under wine: $((SECONDS - started)) s"

@@ -17,6 +17,17 @@
 #include <system_error>
 #include <vector>
 
+// Z: over the whole native tree, as the program's own table has it on Linux;
+// on Windows over the drive of the working folder, which is Z: itself under wine.
+inline platform::Drive WholeTreeDrive()
+{
+#ifdef _WIN32
+    return {'Z', std::filesystem::current_path().root_path().string()};
+#else
+    return {'Z', "/"};
+#endif
+}
+
 class TempFolder {
 public:
     TempFolder()

@@ -46,9 +46,10 @@ DriveTable DriveTable::Detect()
     for (std::string& root : media) {
         if (letter == 'Z')
             break;
-        drives.push_back({letter++, std::move(root)});
+        std::string label = root;
+        drives.push_back({letter++, std::move(root), DriveKind::Removable, std::move(label)});
     }
-    drives.push_back({'Z', "/"});
+    drives.push_back({'Z', "/", DriveKind::Fixed, "/"});
     return DriveTable(std::move(drives));
 }
 std::optional<std::string> DriveTable::ToNative(std::string_view programPath) const

@@ -6,6 +6,8 @@
 #include "platform/path_elements.h"
 #include "platform/windows/win32.h"
 
+#include <winnetwk.h>
+
 namespace platform {
 namespace {
 
@@ -49,6 +51,45 @@ std::optional<NativePieces> SplitNative(std::string_view native)
     return NativePieces{native[0], NormalisedElements(native.substr(2))};
 }
 
+DriveKind KindOf(const std::string& root)
+{
+    switch (GetDriveTypeA(root.c_str())) {
+    case DRIVE_FIXED:
+        return DriveKind::Fixed;
+    case DRIVE_REMOVABLE:
+        return DriveKind::Removable;
+    case DRIVE_CDROM:
+        return DriveKind::CdRom;
+    case DRIVE_REMOTE:
+        return DriveKind::Network;
+    case DRIVE_RAMDISK:
+        return DriveKind::RamDisk;
+    default:
+        return DriveKind::Unknown;
+    }
+}
+
+// A network drive is shown by the share it stands for, any other by its
+// volume label. A drive without a medium has neither; asking must not make
+// Windows put up its "insert a disk" box.
+std::string LabelOf(const std::string& root, DriveKind kind)
+{
+    if (kind == DriveKind::Network) {
+        char share[MAX_PATH + 1];
+        DWORD size = sizeof share;
+        const std::string device = root.substr(0, 2);
+        if (WNetGetConnectionA(device.c_str(), share, &size) == NO_ERROR)
+            return share;
+    }
+    DWORD previousMode = 0;
+    const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+    char label[MAX_PATH + 1];
+    const bool known = GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
+    if (quiet)
+        SetThreadErrorMode(previousMode, nullptr);
+    return known ? label : std::string();
+}
+
 } // namespace
 
 DriveTable DriveTable::Detect()
@@ -58,7 +99,10 @@ DriveTable DriveTable::Detect()
     for (int i = 0; i < 26; ++i) {
         if (inUse & (DWORD{1} << i)) {
             const char letter = static_cast<char>('A' + i);
-            drives.push_back({letter, std::string{letter, ':', '\\'}});
+            std::string root{letter, ':', '\\'};
+            const DriveKind kind = KindOf(root);
+            std::string label = LabelOf(root, kind);
+            drives.push_back({letter, std::move(root), kind, std::move(label)});
         }
     }
     return DriveTable(std::move(drives));

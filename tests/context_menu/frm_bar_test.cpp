@@ -116,6 +116,14 @@ void MakeRunnable(const std::filesystem::path& native)
         std::filesystem::perm_options::add);
 }
 
+// A bitmap name that a command line must quote with care: Windows allows no
+// double quote in a name, so there it holds a space, an ampersand and a percent sign.
+#ifdef _WIN32
+constexpr const char* kOddName = "say 'hi' & 100%.bmp";
+#else
+constexpr const char* kOddName = "say \"hi\" now.bmp";
+#endif
+
 constexpr int kSeparator = 3;
 constexpr int kMenuItems[] = {0, 1, 2, 4}; // the separator is no command
 
@@ -345,14 +353,14 @@ private slots:
     void openHandsTheEditorSeparateArguments_data()
     {
         QTest::addColumn<QString>("current");
-        QTest::newRow("name with a quote") << "say \"hi\" now.bmp";
+        QTest::newRow("name to quote") << QString::fromLatin1(kOddName);
         QTest::newRow("no current entry") << "";
     }
     void openHandsTheEditorSeparateArguments()
     {
         QFETCH(QString, current);
         BarFixture f;
-        f.folder.Write("my bitmaps/say \"hi\" now.bmp", {1});
+        f.folder.Write(std::string("my bitmaps/") + kOddName, {1});
         f.File2->Refresh();
         Select(*f.File2, {0});
         if (!current.isEmpty()) {
@@ -379,7 +387,7 @@ private slots:
             QCOMPARE(edited[0][0].toString(), "C:\\my bitmaps\\" + current);
         const std::string name = current.toStdString();
         QCOMPARE(f.Recorded(), (std::vector<std::string>{f.folder.Native("my tools/record args"),
-                                   f.folder.Native("my bitmaps") + "/" + name}));
+                                   f.folder.Native("my bitmaps/" + name)}));
         QVERIFY(!enabledWhileRunning);
         QCOMPARE(stateWhileRunning, forms::WindowState::Normal);
         QVERIFY(f.window.isEnabled());
@@ -420,7 +428,7 @@ private slots:
     }
 
     // The real dialog: "Programs" lists the files one may run, whatever their
-    // names, and the folders; "All Files" lists everything.
+    // names (on Windows, the .exe files), and the folders; "All Files" lists everything.
     void setupListsTheProgramsThatRun()
     {
         TempFolder folder;
@@ -442,8 +450,9 @@ private slots:
             auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
             const QModelIndex source = files->index(QString::fromStdString(folder.native()));
             // What the view shows of the folder, whether through a proxy or not.
-            const auto listed = [&] {
-                if (!QTest::qWaitFor([&] { return files->rowCount(source) == 4; }))
+            // The folder's model holds the entries the dialog's name filter lets through.
+            const auto listed = [&](int entriesRead) {
+                if (!QTest::qWaitFor([&] { return files->rowCount(source) == entriesRead; }))
                     return QStringList{"the folder was not read"};
                 QStringList names;
                 const QModelIndex root = view->rootIndex();
@@ -452,12 +461,16 @@ private slots:
                 names.sort();
                 return names;
             };
-            programs = listed();
+#ifdef _WIN32
+            programs = listed(2); // "*.exe" and the folder
+#else
+            programs = listed(4); // every name, for a look at each
+#endif
             // The user picks the second filter.
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             types->setFocus();
             QTest::keyClick(types, Qt::Key_Down);
-            all = listed();
+            all = listed(4);
             dialog->reject();
         });
         BarFixture f;
@@ -467,7 +480,11 @@ private slots:
         QDir::setCurrent(previous);
 
         QVERIFY2(seen, "the open dialog showed");
+#ifdef _WIN32
+        QCOMPARE(programs, (QStringList{"sub", "tool.exe"})); // Windows runs .exe files, whatever else is set
+#else
         QCOMPARE(programs, (QStringList{"editor", "sub"}));
+#endif
         QCOMPARE(all, (QStringList{"editor", "notes.txt", "sub", "tool.exe"}));
     }
 
@@ -543,9 +560,11 @@ private slots:
         QTest::newRow("folder") << "C:\\my tools" << "C:\\my tools is a folder, not a program you may run.";
         QTest::newRow("not executable") << "C:\\my tools\\notes"
                                         << "C:\\my tools\\notes is not a program you may run.";
+#ifndef _WIN32
         QTest::newRow("interpreter missing")
             << "C:\\my tools\\script"
             << "C:\\my tools\\script cannot be started: its interpreter /no/such/interpreter is missing.";
+#endif
     }
     void anEditorThatCannotStartIsNamed()
     {

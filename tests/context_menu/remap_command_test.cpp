@@ -6,6 +6,9 @@
 #include "forms/shared_values.h"
 #include "tests/forms/fake_services.h"
 #include "tests/temp_folder.h"
+#ifdef _WIN32
+#include "tests/recycle_bin.h"
+#endif
 
 #include <QtTest>
 
@@ -196,13 +199,20 @@ private slots:
         f.folder.Write("tex/a.xaf", painted);
         f.File1->Refresh();
         f.File2->item(0)->setSelected(true);
+#ifdef _WIN32
+        const RecycleBinTotals before = RecycleBinOf(f.folder.native());
+#endif
 
         f.bar->ConvertWithRemap();
 
         QVERIFY(f.services.messages.empty());
         QCOMPARE(f.folder.Read("tex/a.xaf"), ExpectedTexture());
+#ifdef _WIN32
+        QCOMPARE(RecycleBinOf(f.folder.native()), (RecycleBinTotals{before.items + 1, before.bytes + 65536}));
+#else
         std::ifstream trashed(m_home.filePath(".local/share/Trash/files/a.xaf").toStdString(), std::ios::binary);
         QCOMPARE(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(trashed), {}), painted);
+#endif
         for (const QPoint at : {QPoint(0, 0), QPoint(100, 37), QPoint(255, 255)})
             QCOMPARE(f.quickView->canvas().Image().pixel(at), PaletteColour(EntryAt(at.x(), at.y())));
     }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 #include <QtTest>
 
 #include <optional>
@@ -281,17 +282,49 @@ private slots:
         QCOMPARE(dirs.Path(), std::string("C:\\skins"));
     }
 
-    void driveListNamesDrivesByLetterAndRoot()
+    void driveListShowsEachDriveAsWindowsDoes()
+    {
+        TempFolder folder;
+        using platform::DriveKind;
+        platform::SetDrives(platform::DriveTable({
+            {'A', folder.Native("floppy"), DriveKind::Removable, ""},
+            {'C', folder.native(), DriveKind::Fixed, "SYSTEM"},
+            {'E', folder.Native("cd"), DriveKind::CdRom, "PAINTKIT 2"},
+            {'N', folder.Native("net"), DriveKind::Network, "\\\\server\\skins"},
+        }));
+        forms::DriveListBox drives(nullptr);
+        const QStringList expected{"a:", "c: [SYSTEM]", "e: [PAINTKIT 2]", "n: [\\\\server\\skins]"};
+        QStringList shown;
+        for (int i = 0; i < drives.count(); ++i)
+            shown << drives.itemText(i);
+        QCOMPARE(shown, expected);
+
+        // Each kind has its own icon: a drive list tells a stick from a disk at a glance.
+        const auto iconOf = [&drives](int row) { return drives.itemIcon(row).pixmap(16, 16).toImage(); };
+        const auto standard = [&drives](QStyle::StandardPixmap icon) {
+            return drives.style()->standardIcon(icon).pixmap(16, 16).toImage();
+        };
+        QCOMPARE(iconOf(0), standard(QStyle::SP_DriveFDIcon));
+        QCOMPARE(iconOf(1), standard(QStyle::SP_DriveHDIcon));
+        QCOMPARE(iconOf(2), standard(QStyle::SP_DriveCDIcon));
+        QCOMPARE(iconOf(3), standard(QStyle::SP_DriveNetIcon));
+        QVERIFY(iconOf(0) != iconOf(1));
+
+        QVERIFY(drives.SetDrive("N:\\"));
+        QCOMPARE(drives.Letter(), 'N');
+        QCOMPARE(drives.Drive(), std::string("n: [\\\\server\\skins]"));
+        QVERIFY(!drives.SetDrive("Q:\\"));
+        QCOMPARE(drives.Letter(), 'N');
+    }
+
+#ifndef _WIN32
+    void driveListNamesLinuxDrivesByTheirRoot()
     {
         TempFolder folder;
         forms::DriveListBox drives(nullptr);
-        QCOMPARE(drives.count(), 2);
-        QCOMPARE(drives.itemText(1), QStringLiteral("z: [/]"));
-        QVERIFY(drives.SetDrive("Z:\\"));
-        QCOMPARE(drives.Letter(), 'Z');
-        QVERIFY(!drives.SetDrive("Q:\\"));
-        QCOMPARE(drives.Letter(), 'Z');
+        QCOMPARE(drives.itemText(drives.count() - 1), QStringLiteral("z: [/]"));
     }
+#endif
 };
 
 QTEST_MAIN(FormsTest)

@@ -3,6 +3,9 @@
 
 #include <QtTest>
 #include <chrono>
+#ifdef _WIN32
+#include "tests/recycle_bin.h"
+#endif
 #include <fstream>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -286,9 +289,15 @@ private slots:
     {
         WindowFixture f;
         MainApp& w = *f.window;
+#ifdef _WIN32
+        const RecycleBinTotals before = RecycleBinOf(f.folder.native());
+        QVERIFY2(before.items >= 0, "the scratch folder's drive has a Recycle Bin");
+        const std::string name = "my plane%.xaf";
+#else
         QVERIFY(!std::filesystem::exists(m_home.filePath(".local").toStdString()));
         // A name a trash entry has to escape: a space, a percent sign, a letter beyond ASCII.
         const std::string name = "my plane%\xc3\xa4.xaf";
+#endif
         f.folder.Write("tex/" + name, std::vector<std::uint8_t>(kTextureBytes, 9));
         w.File1->Refresh();
         const std::vector<std::uint8_t> painting{'B', 'M', 'p', 'a', 'i', 'n', 't', 0, 1, 2};
@@ -300,22 +309,34 @@ private slots:
         w.OnBtnBmpClick();
         QVERIFY(f.services.messages.empty());
         QVERIFY(f.services.choiceQuestions.empty());
+        QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
+        QCOMPARE(f.folder.Read("bmp/" + name + ".BMP").size(), std::size_t(66614));
+#ifdef _WIN32
+        const auto paintingBytes = static_cast<long long>(painting.size());
+        QCOMPARE(RecycleBinOf(f.folder.native()), (RecycleBinTotals{before.items + 2, before.bytes + 2 * paintingBytes}));
+#else
         QCOMPARE(Trashed("a.xaf.BMP"), painting);
         QCOMPARE(Trashed(name + ".BMP"), painting);
-        QCOMPARE(f.folder.Read("bmp/a.xaf.BMP").size(), std::size_t(66614));
         // Made as a fresh account needs it: private to the user.
         const auto mode = std::filesystem::status(Trash("")).permissions();
         QCOMPARE(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
         QVERIFY(TrashInfo(name + ".BMP").contains(
             "\nPath=" + QUrl::toPercentEncoding(QString::fromStdString(f.folder.Native("bmp/" + name + ".BMP")), "/")
             + "\n"));
+#endif
 
         w.File2->Refresh();
         Select(*w.File2, {0}); // a.xaf.BMP back over a.xaf
         w.OnBtnAfClick();
         QVERIFY(f.services.messages.empty());
-        QCOMPARE(Trashed("a.xaf"), texture);
         QCOMPARE(f.folder.Read("tex/a.xaf"), texture);
+#ifdef _WIN32
+        const RecycleBinTotals afterBoth{
+            before.items + 3, before.bytes + 2 * paintingBytes + static_cast<long long>(kTextureBytes)};
+        QCOMPARE(RecycleBinOf(f.folder.native()), afterBoth);
+#else
+        QCOMPARE(Trashed("a.xaf"), texture);
+#endif
 
         // Refused at once: a read-only target.
         const std::vector<std::uint8_t> kept{1, 2, 3};
@@ -325,8 +346,10 @@ private slots:
         w.OnBtnBmpClick();
         QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error Writing BMP File (P7)"});
         QCOMPARE(f.folder.Read("bmp/b.xaf.BMP"), kept);
+#ifdef _WIN32
+        QCOMPARE(RecycleBinOf(f.folder.native()), afterBoth);
+#else
         QVERIFY(!std::filesystem::exists(Trash("files/b.xaf.BMP")));
-#ifndef _WIN32
         // Failing while the new file is written: past a file-size limit.
         f.folder.Write("bmp/c.xaf.BMP", kept);
         rlimit limit{};
@@ -356,6 +379,10 @@ private slots:
     }
     void withoutATrashTheUserChoosesOncePerBatch()
     {
+#ifdef _WIN32
+        QSKIP("a Recycle Bin that refuses a file which can still be replaced cannot be set up here; the Recycle "
+              "Bin's own tests cover its refusals, and the choice itself is the same code everywhere");
+#endif
         QFETCH(int, answer);
         QFETCH(bool, replaced);
         QFETCH(bool, madeNew);

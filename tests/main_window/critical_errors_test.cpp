@@ -9,10 +9,25 @@
 #include <QTimer>
 #include <QtTest>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 #ifdef _WIN32
-const std::string kNoSuchFile = "The system cannot find the file specified";
+// The system's own words, which differ between versions of Windows (and wine).
+std::string SystemWordsFor(DWORD error)
+{
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        text, sizeof text, nullptr);
+    std::string words(text, length);
+    while (!words.empty() && std::string_view("\r\n .").find(words.back()) != std::string_view::npos)
+        words.pop_back();
+    return words;
+}
+const std::string kNoSuchFile = SystemWordsFor(ERROR_FILE_NOT_FOUND);
 #else
 const std::string kNoSuchFile = "No such file or directory";
 #endif

@@ -57,7 +57,7 @@ private slots:
         for (const char* sub : {"tex", "bmp", "d"})
             std::filesystem::create_directory(folder->Native(sub));
         folder->Write("tex/plane.xaf", {1, 2, 3});
-        platform::SetDrives(platform::DriveTable({{'C', folder->native()}, {'D', folder->Native("d")}, {'Z', "/"}}));
+        platform::SetDrives(platform::DriveTable({{'C', folder->native()}, {'D', folder->Native("d")}, WholeTreeDrive()}));
         services = std::make_unique<FakeServices>();
         forms::OverrideScreen(forms::ScreenMetrics{15, 15, 800, 600});
         Shared() = SharedValues{};

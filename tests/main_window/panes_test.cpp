@@ -142,10 +142,12 @@ private slots:
         WindowFixture f;
         MainApp& w = *f.window;
         w.OnFile1GotFocus();
-        platform::SetCurrentFolder("Z:\\tmp");
+        const std::string working = platform::Drives().FromNative(std::filesystem::current_path().string()).value();
+        QVERIFY(working.starts_with("Z:\\"));
+        platform::SetCurrentFolder(working);
         QVERIFY(w.Drive1->SetDrive("Z:"));
-        QCOMPARE(w.Dir1->Path(), std::string("Z:\\tmp"));
-        QCOMPARE(w.File1->Path(), std::string("Z:\\tmp"));
+        QCOMPARE(w.Dir1->Path(), working);
+        QCOMPARE(w.File1->Path(), working);
         QVERIFY(!w.btnBMP->isEnabled());
         QVERIFY(w.Drive1->SetDrive("C:"));
         QCOMPARE(w.Dir1->Path(), std::string("C:\\bmp")); // C: remembers the folder opened last on it
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(w.Drive2->Letter(), 'C');
         QCOMPARE(w.Dir2->Path(), std::string("C:\\bmp"));
         QCOMPARE(f.services.messages.size(), std::size_t(1));
-        QVERIFY(f.services.messages[0].find("e: [") != std::string::npos);
+        QCOMPARE(f.services.messages[0], std::string("Warning!: The drive e: cannot be opened. It may not be ready."));
     }
 
     void aFolderThatHasGoneIsReportedAndLeft()

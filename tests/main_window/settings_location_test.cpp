@@ -43,7 +43,7 @@ private slots:
         folder = std::make_unique<TempFolder>();
         std::filesystem::create_directory(folder->Native("tex"));
         folder->Write("tex/plane.xaf", std::vector<std::uint8_t>(kTextureBytes, 7));
-        platform::SetDrives(platform::DriveTable({{'C', folder->native()}, {'Z', "/"}}));
+        platform::SetDrives(platform::DriveTable({{'C', folder->native()}, WholeTreeDrive()}));
         if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
             savedConfigHome = previous;
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder->Native("config")));

@@ -32,7 +32,7 @@ public:
         }
         folder.Write("pal.bin", palette);
         folder.Write("plovrid.ini", Bytes("C:\\tex\r\nC:\\bmp\r\n1\r\n\r\n"));
-        platform::SetDrives(platform::DriveTable({{'C', folder.native()}, {'E', folder.Native("no-medium")}, {'Z', "/"}}));
+        platform::SetDrives(platform::DriveTable({{'C', folder.native()}, {'E', folder.Native("no-medium"), platform::DriveKind::Removable}, WholeTreeDrive()}));
         forms::OverrideScreen(forms::ScreenMetrics{15, 15, 800, 600});
         Shared() = SharedValues{};
         window = std::make_unique<MainApp>(services);
