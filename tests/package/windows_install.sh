@@ -13,6 +13,7 @@
 #   bash tests/package/windows_install.sh Quillmarsh-V-win64.exe Quillmarsh-V-win64-portable.zip
 set -euo pipefail
 
+# shellcheck source=../e2e/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 if [[ $# -ne 2 || ! -f $1 || ! -f $2 ]]; then
     echo "usage: $0 <installer .exe> <portable .zip>" >&2
@@ -32,28 +33,30 @@ REPO=$(cd "$E2E_DIR/../.." && pwd -P)
 PUBLISHER=$(sed -n 's/^Copyright: [0-9]* \([^<]*[^< ]\) <.*/\1/p' "$REPO/packaging/copyright" | head -n 1)
 
 stop_wine() {
-    [[ -n ${WINEPREFIX:-} ]] && "$wineserver" -k 2>/dev/null || true
+    if [[ -n ${WINEPREFIX:-} ]]; then
+        "$wineserver" -k 2>/dev/null || true
+    fi
     cleanup
 }
 trap stop_wine EXIT
 temp_dir STATE_DIR
 temp_dir WORK_DIR
 temp_dir PREFIX_DIR
-temp_dir PORTABLE_PARENT
+temp_dir PORTABLE_DIR
 # winemenubuilder would copy the Start menu into the desktop's menus of
 # whoever runs the test.
 export WINEPREFIX=$PREFIX_DIR WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 DRIVE_C=$WINEPREFIX/drive_c
 INSTALL_WIN='C:\Program Files\Quillmarsh'
-INSTALL_DIR=$DRIVE_C/Program Files/Quillmarsh
-START_MENU=$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs
+INSTALL_DIR="$DRIVE_C/Program Files/Quillmarsh"
+START_MENU="$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs"
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmarsh'
 
 # The sorted relative names of the files under a folder.
 files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 # What both packages hold.
-PROGRAM_FILES=$(printf '%s\n' quillmarsh.exe quillmarsh-convert.exe pal.bin copyright.txt changelog.txt \
-    $(cd "$SAMPLES" && ls -- *.xaf | sed 's|^|samples/|') | LC_ALL=C sort)
+PROGRAM_FILES=$({ printf '%s\n' quillmarsh.exe quillmarsh-convert.exe pal.bin copyright.txt changelog.txt
+    find "$SAMPLES" -maxdepth 1 -name '*.xaf' -printf 'samples/%f\n'; } | LC_ALL=C sort)
 
 # Starts the program under wine from WORK_DIR, waits for its main window,
 # presses Exit (Alt+E) and checks that it ended well and wrote an 11-line
@@ -158,7 +161,7 @@ mkdir "$WORK_DIR/bmp" "$WORK_DIR/back"
     >"$STATE_DIR/convert.log" 2>&1 || fail "the installed converter failed: $(tail -n 5 "$STATE_DIR/convert.log")"
 [[ -f $WORK_DIR/bmp/tail.xaf.BMP ]] || fail "no bitmap written: $(cat "$STATE_DIR/convert.log")"
 cmp -s "$WORK_DIR/back/tail.xaf" "$SAMPLES/tail.xaf" || fail "the texture did not come back byte for byte"
-rm -r "$WORK_DIR"/*
+rm -r "${WORK_DIR:?}"/*
 note "installed converter: tail.xaf to BMP and back, byte for byte"
 
 # The installed program, started as the shortcut starts it. Where the
@@ -170,13 +173,19 @@ run_and_exit "$INSTALL_WIN\\quillmarsh.exe" "$installed_settings"
 note "installed program: Exit wrote $SETTINGS"
 
 # The uninstaller copies itself away and returns at once unless _?= names
-# the folder it runs in; that way it cannot remove itself, so we do.
+# the folder it runs in; that way it cannot remove itself, so we do. _?=
+# must come last and unquoted, spaces and all, which wine's quoting of its
+# arguments would break: a batch file passes the command line as written.
 started=$SECONDS
-"$wine" "$INSTALL_WIN\\Uninstall.exe" /S "_?=$INSTALL_WIN" >"$STATE_DIR/uninstall.log" 2>&1 ||
+printf '@"%s\\Uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$INSTALL_WIN" "$INSTALL_WIN" >"$STATE_DIR/uninstall.bat"
+"$wine" cmd /c "$(windows_path "$STATE_DIR/uninstall.bat")" >"$STATE_DIR/uninstall.log" 2>&1 ||
     fail "the silent uninstall failed: $(tail -n 5 "$STATE_DIR/uninstall.log")"
 rm -f "$INSTALL_DIR/Uninstall.exe"
 note "uninstalled in $((SECONDS - started)) s"
-left=$( [[ -d $INSTALL_DIR ]] && files_in "$INSTALL_DIR" || true)
+left=
+if [[ -d $INSTALL_DIR ]]; then
+    left=$(files_in "$INSTALL_DIR")
+fi
 expected=
 [[ $installed_settings == "$INSTALL_DIR/"* ]] && expected=$(basename "$installed_settings")
 [[ $left == "$expected" ]] || fail "$INSTALL_WIN still holds: $(tr '\n' ' ' <<<"$left") (only '$expected' may stay)"
@@ -191,7 +200,7 @@ fi
 note "uninstall left only $SETTINGS"
 
 # ------------------------------------------------------------ the portable zip
-portable_parent="$PORTABLE_PARENT/Portable Apps"
+portable_parent="$PORTABLE_DIR/Portable Apps"
 mkdir "$portable_parent"
 unzip -q "$ZIP" -d "$portable_parent"
 top=$(ls -A "$portable_parent")
