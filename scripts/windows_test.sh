@@ -18,7 +18,7 @@ step() { printf '\n== %s\n' "$*"; }
 
 step "Windows toolchain and wine"
 packages=(cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 xvfb xdotool
-    python3-pil fonts-dejavu-core nsis unzip)
+    python3-pil fonts-dejavu-core nsis)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -19,7 +19,7 @@ if [[ $# -ne 2 || ! -f $1 || ! -f $2 ]]; then
     echo "usage: $0 <installer .exe> <portable .zip>" >&2
     exit 2
 fi
-require Xvfb=xvfb xdotool=xdotool unzip=unzip
+require Xvfb=xvfb xdotool=xdotool
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
 [[ -x $wine ]] || { echo "$0: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
@@ -153,6 +153,14 @@ for name in "${!wanted[@]}"; do
 done
 note "uninstall entry: Quillmarsh $VERSION by $PUBLISHER"
 
+# Installing again, as a newer version would, runs the installed uninstaller
+# first and ends with the same files.
+"$wine" "$INSTALLER" /S >"$STATE_DIR/install.log" 2>&1 || fail "installing again failed: $(tail -n 5 "$STATE_DIR/install.log")"
+[[ $(files_in "$INSTALL_DIR") == "$(printf '%s\nUninstall.exe\n' "$PROGRAM_FILES" | LC_ALL=C sort)" ]] ||
+    fail "after installing again, $INSTALL_WIN holds: $(files_in "$INSTALL_DIR" | tr '\n' ' ')"
+[[ $(registry_value DisplayVersion) == "$VERSION" ]] || fail "installing again lost the uninstall entry"
+note "installed again over the first"
+
 # The installed converter: a sample texture to a bitmap and back, byte for byte.
 cp "$SAMPLES/tail.xaf" "$WORK_DIR/"
 mkdir "$WORK_DIR/bmp" "$WORK_DIR/back"
@@ -202,7 +210,7 @@ note "uninstall left only $SETTINGS"
 # ------------------------------------------------------------ the portable zip
 portable_parent="$PORTABLE_DIR/Portable Apps"
 mkdir "$portable_parent"
-unzip -q "$ZIP" -d "$portable_parent"
+python3 -m zipfile -e "$ZIP" "$portable_parent"
 top=$(ls -A "$portable_parent")
 [[ $top == "$(basename "$ZIP" .zip)" ]] || fail "the zip's top folders are '$top', expected $(basename "$ZIP" .zip)"
 portable=$portable_parent/$top
