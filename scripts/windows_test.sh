@@ -4,7 +4,8 @@
 # 32-bit, where compiling is the check (no 32-bit wine here). Then the window
 # program for 64-bit Windows against a static Qt (scripts/windows_qt.sh builds
 # it once, about 35 to 55 minutes, into a cache outside the checkout), its
-# Qt Test suites under wine, and the program itself under wine on Xvfb.
+# Qt Test suites under wine, and the program itself under wine on Xvfb; last,
+# its installer and portable zip (cpack), installed and run under wine.
 # QUILLMARSH_WINDOWS_GUI=off leaves the window program out. Installs the
 # toolchain and wine when missing; safe to run again.
 #
@@ -17,7 +18,7 @@ step() { printf '\n== %s\n' "$*"; }
 
 step "Windows toolchain and wine"
 packages=(cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 xvfb xdotool
-    python3-pil fonts-dejavu-core)
+    python3-pil fonts-dejavu-core nsis)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -114,3 +115,19 @@ step "Test the window program under wine64"
 started=$SECONDS
 ctest --test-dir build-win64-gui --output-on-failure -j"$jobs" -E "^(engine|platform|trash)\$"
 echo "Tests under wine: $((SECONDS - started)) s"
+
+step "Package the window program for Windows"
+# The NSIS installer and the portable zip, then both installed and run under
+# wine in a prefix of their own.
+started=$SECONDS
+(cd build-win64-gui && cpack -G "NSIS;ZIP" >cpack.log) || { tail -n 30 build-win64-gui/cpack.log >&2; exit 1; }
+echo "cpack: $((SECONDS - started)) s"
+version=$(sed -n 's/^project(Quillmarsh VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+installer=build-win64-gui/Quillmarsh-$version-win64.exe
+portable=build-win64-gui/Quillmarsh-$version-win64-portable.zip
+for package in "$installer" "$portable"; do
+    echo "$(basename "$package"): $(stat -c %s "$package") bytes"
+done
+started=$SECONDS
+bash tests/package/windows_install.sh "$installer" "$portable"
+echo "Install test under wine: $((SECONDS - started)) s"
