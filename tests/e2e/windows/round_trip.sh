@@ -36,7 +36,6 @@ wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
 readonly SCREEN_W=1600 SCREEN_H=1200 # room for twice the main window and a frame
 readonly PARK_X=$((SCREEN_W - 1)) PARK_Y=$((SCREEN_H - 1))
 readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
-readonly VIEW_X=324 VIEW_Y=11 # the quick view, 256x256
 readonly PREVIEW_TITLE="Preview Aircraft Textures" PREVIEW_SIZE=640x550
 readonly TEXTURE=tail.xaf TEXTURE_ROW=3 # fuselage_left fuselage_right registration tail ...
 readonly BITMAP_BYTES=66614
@@ -128,11 +127,28 @@ wait_first_run() { # seconds to wait for the first window
     [[ -n $main ]] || fail "the main window did not appear"
     [[ -z $(splash_in "$windows") ]] || fail "the splash did not go: $(tr '\n' ';' <<<"$windows")"
     MAIN_ID=$(field "$main" 1)
-    local size
-    size=$(geometry_of "$MAIN_ID" | awk '{print $3 "x" $4}')
-    [[ $size == "$MAIN_SIZE" ]] || fail "the main window's client area is $size, expected $MAIN_SIZE"
-    wait_laid_out MainApp "${MAIN_SIZE/x/ }" "first run"
-    note "main window $MAIN_ID, $size"
+    note "main window $main"
+}
+
+# On Windows the design size, 640x480, is the window's outer size, title bar
+# included (its invisible resizing borders left out, as Qt counts it): the
+# client area is as wide and a title bar less high. The program lays out at
+# that client size.
+check_design_size() {
+    local w h
+    read -r _ _ w h <<<"$(geometry_of "$MAIN_ID")"
+    ((w == 640 && h >= 440 && h <= 465)) || fail "the main window's client area is ${w}x$h, expected 640 wide and a title bar less than 480 high"
+    wait_laid_out MainApp "$w $h" "first run"
+    note "main window at the design size: client area ${w}x$h"
+    # Painted: the gradient and the controls, not the one colour of a fresh window.
+    local facts=
+    for _ in $(seq 30); do
+        shoot_main "$STATE_DIR/first.png"
+        facts=$(picture_facts "$STATE_DIR/first.png")
+        [[ ${facts% *} == "${w}x$h" ]] && ((${facts#* } >= 16)) && return
+        sleep "$POLL"
+    done
+    fail "main window screenshot is '$facts', expected ${w}x$h with widgets"
 }
 
 # The bitmaps pane opens the start folder's only subfolder, bmp: the last
@@ -166,6 +182,8 @@ click_check_box_twice() {
 
 # The quick view shows the texture: pixel (x, y) is the palette colour of
 # texture byte (255 - y, x); palette entries are blue, green, red, unused.
+# The picture sits inside the box's border, looked for a few pixels around
+# the box's corner.
 cat >"$STATE_DIR/quick_view.py" <<'EOF'
 import sys
 from PIL import Image
@@ -175,9 +193,17 @@ palette = open(palette_path, "rb").read()
 colours = [bytes((palette[4 * i + 2], palette[4 * i + 1], palette[4 * i])) for i in range(256)]
 data = open(texture, "rb").read()
 expected = b"".join(colours[data[(255 - y) * 256 + x]] for y in range(256) for x in range(256))
-shown = Image.open(shot).convert("RGB").crop((left, top, left + 256, top + 256)).tobytes()
-same = sum(shown[i:i + 3] == expected[i:i + 3] for i in range(0, len(expected), 3))
-print("ok" if same == 65536 else f"{same}/65536 pixels as in the texture")
+image = Image.open(shot).convert("RGB")
+best = (-1, 0, 0)
+for dy in range(-2, 5):
+    for dx in range(-2, 5):
+        shown = image.crop((left + dx, top + dy, left + dx + 256, top + dy + 256)).tobytes()
+        if shown == expected:
+            print(f"ok at {left + dx},{top + dy}")
+            sys.exit()
+        same = sum(shown[i:i + 3] == expected[i:i + 3] for i in range(0, len(expected), 3))
+        best = max(best, (same, left + dx, top + dy))
+print(f"at best {best[0]}/65536 pixels as in the texture, at {best[1]},{best[2]}")
 EOF
 
 wait_quick_view() {
@@ -185,8 +211,10 @@ wait_quick_view() {
     for _ in $(seq 30); do
         require_app_running
         shoot_main "$shot"
-        result=$("$PY" "$STATE_DIR/quick_view.py" "$shot" "$WIN_APP/pal.bin" "$SAMPLES/$TEXTURE" "$VIEW_X" "$VIEW_Y")
-        [[ $result == ok ]] && { note "the quick view shows $TEXTURE's colours"; return; }
+        # shellcheck disable=SC2046 # x and y
+        result=$("$PY" "$STATE_DIR/quick_view.py" "$shot" "$WIN_APP/pal.bin" "$SAMPLES/$TEXTURE" \
+            $(place_of MainApp Picture1 | cut -d' ' -f1,2))
+        [[ $result == ok* ]] && { note "the quick view shows $TEXTURE's colours, ${result#ok }"; return; }
         sleep "$POLL"
     done
     fail "quick view after clicking $TEXTURE: $result"
@@ -322,34 +350,37 @@ preview() {
 }
 
 resize_and_back() {
-    local start=$STATE_DIR/start.png
+    local start=$STATE_DIR/start.png start_w start_h w h size=
+    read -r _ _ start_w start_h <<<"$(geometry_of "$MAIN_ID")"
     shoot_parked "$start"
     check_layout "at the start"
     cp "$DUMP_DIR/MainApp.txt" "$STATE_DIR/start-layout.txt"
 
     double_click_title "$MAIN_ID"
-    local size=
     for _ in $(seq 50); do
         size=$(laid_out_size MainApp)
-        [[ -n $size && $size != "${MAIN_SIZE/x/ }" ]] && break
+        [[ -n $size && $size != "$start_w $start_h" ]] && break
         sleep "$POLL"
     done
     read -r w h <<<"$size"
-    ((w > 640 && h > 480)) || fail "a double click on the title bar did not maximise the window: laid out at '$size'"
+    ((w > start_w && h > start_h)) || fail "a double click on the title bar did not maximise the window: laid out at '$size'"
     sleep 0.3
     check_layout "maximised to ${w}x$h"
     double_click_title "$MAIN_ID"
-    wait_laid_out MainApp "640 480" "restored"
+    wait_laid_out MainApp "$start_w $start_h" "restored"
     shoot_parked "$STATE_DIR/restored.png"
     same_picture "$start" "$STATE_DIR/restored.png" "maximised and restored"
 
-    xdo windowsize "$MAIN_ID" 1280 960
-    wait_laid_out MainApp "1280 960" "twice the size"
+    xdo windowsize "$MAIN_ID" $((2 * start_w)) $((2 * start_h))
+    wait_laid_out MainApp "$((2 * start_w)) $((2 * start_h))" "twice the size"
     check_layout "at twice the size" "$STATE_DIR/start-layout.txt" 2
-    xdo windowsize "$MAIN_ID" 1 1 # the window keeps its start size at least
-    wait_laid_out MainApp "640 480" "made as small as it goes"
-    shoot_parked "$STATE_DIR/smallest.png"
-    same_picture "$start" "$STATE_DIR/smallest.png" "doubled, then made as small as it goes"
+    # Back to the start size exactly: wine leaves the X window at a size below
+    # the minimum that the Windows window refuses, so "as small as it goes"
+    # is no test of the program here.
+    xdo windowsize "$MAIN_ID" "$start_w" "$start_h"
+    wait_laid_out MainApp "$start_w $start_h" "back to the start size"
+    shoot_parked "$STATE_DIR/back.png"
+    same_picture "$start" "$STATE_DIR/back.png" "doubled and back"
 }
 
 # ---------------------------------------------------------------- main
@@ -379,13 +410,13 @@ note "the Windows program under wine"
 unset QT_QPA_PLATFORM # the Windows Qt has its own platform only
 QUILLMARSH_DUMP_LAYOUT=$(windows_path "$DUMP_DIR")
 started=$SECONDS
-"$wine" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
+make_wine_prefix "$wine"
 note "wine prefix made in $((SECONDS - started)) s"
 APP_DIR=$WIN_APP
 (cd "$WORK_DIR" && exec "$wine" "$WIN_APP/quillmarsh.exe") >"$STATE_DIR/app.log" 2>&1 &
 APP_PID=$!
 wait_first_run 60
-shoot_main_painted "$STATE_DIR/first.png"
+check_design_size
 choose_bitmap_folder
 texture_to_bitmap view
 cmp -s "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" ||
@@ -394,7 +425,7 @@ note "bmp/$TEXTURE.BMP is byte for byte the Linux program's"
 bitmap_back_to_texture
 preview
 resize_and_back
-cp "$STATE_DIR/smallest.png" "$WIN_BIN/../e2e-windows-main-window.png"
+cp "$STATE_DIR/back.png" "$WIN_BIN/../e2e-windows-main-window.png"
 click_check_box_twice
 press_exit
 [[ -f $WIN_APP/$SETTINGS ]] || fail "$SETTINGS was not written beside the program"
