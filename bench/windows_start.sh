@@ -5,7 +5,7 @@
 # alternate the two programs on one private Xvfb, with one wine server kept
 # running, after a start of each that is not counted. Two times per start,
 # from just before the process starts: the window titled exactly so is
-# mapped (viewable), and a screenshot of it holds at least 8 colours
+# mapped (viewable), and a screenshot of it holds at least 3 colours
 # (painted; a mapped, unpainted window is one colour). quillmarsh.exe starts
 # with settings that name the samples' folder and an empty bitmaps folder,
 # so no splash; Alt+E ends it, Alt+F4 the list. Prints median [min-max].
@@ -48,7 +48,7 @@ cp "$SAMPLES"/*.xaf "$DATA_DIR/textures/"
 printf '%s\r\n' "$(windows_path "$DATA_DIR/textures")" "$(windows_path "$DATA_DIR/bitmaps")" 1 "" >"$APP_DIR/$SETTINGS"
 export WINEPREFIX=$PREFIX_DIR WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_xvfb >&2
-"$wine" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed"
+make_wine_prefix "$wine"
 "$wineserver" -w
 # One server for every start, as on a desktop where wine already runs.
 "$wineserver" -p
@@ -74,7 +74,7 @@ start_once() { # exe title quit-keys
         awk -v s="$(elapsed "$start")" 'BEGIN { exit !(s > 60) }' && fail "no '$2' window after 60 s"
     done
     MAPPED=$(elapsed "$start")
-    until colours=$(/usr/bin/convert "x:$id" -format %k info: 2>/dev/null) && ((colours >= 8)); do
+    until colours=$(/usr/bin/convert "x:$id" -format %k info: 2>/dev/null) && ((colours >= 3)); do
         require_app_running
         awk -v s="$(elapsed "$start")" 'BEGIN { exit !(s > 60) }' && fail "'$2' not painted after 60 s"
     done

@@ -18,12 +18,13 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-if [[ $# -ne 2 || ! -f $1/quillmarsh.exe ]]; then
+if [[ $# -lt 1 || $# -gt 2 || ! -f $1/quillmarsh.exe ]]; then
     echo "usage: $0 <folder holding quillmarsh.exe and pal.bin> <Linux build's bin folder>" >&2
     exit 2
 fi
-if [[ -z $2 || ! -x $2/quillmarsh || ! -f $2/pal.bin ]]; then
-    echo "FAIL: no Linux program in '$2': the Windows program is compared with it." >&2
+# CTest may drop an empty argument: a missing folder is the same failure.
+if [[ -z ${2:-} || ! -x $2/quillmarsh || ! -f $2/pal.bin ]]; then
+    echo "FAIL: no Linux program in '${2:-}': the Windows program is compared with it." >&2
     echo "Build build/ first and configure with -DQUILLMARSH_LINUX_BIN=<build/bin> (scripts/windows_test.sh does)." >&2
     exit 1
 fi
