@@ -5,15 +5,16 @@
 #   - a first run shows the About splash, then the main window at 640x480;
 #   - the bitmaps pane is moved into a subfolder (Dir2: End, Enter), a
 #     texture clicked in the left list shows its colours in the quick view,
-#     and Alt+B writes the very bitmap the Linux program writes for it;
+#     and Convert to BMP (the button; Alt+B for the Linux program) writes
+#     the very bitmap the Linux program writes for it;
 #   - with the texture moved away, Alt+F on the bitmap brings it back byte
 #     for byte;
 #   - Alt+P opens the preview with the textures drawn in list order, and
 #     Back to Converter closes it;
 #   - maximised and restored, then doubled and made as small as it goes, the
 #     controls follow the window and come back pixel for pixel;
-#   - the check box clicked twice, Exit (Alt+E) writes plovrid.ini exactly as
-#     the Linux program does for the same choices.
+#   - the check box clicked twice, Exit (Alt+E) writes plovrid.ini, 11 CR LF
+#     lines, exactly as the Linux program does for the same choices.
 # Usage: round_trip.sh <folder holding quillmarsh.exe and pal.bin> <Linux build's bin folder>
 set -euo pipefail
 
@@ -106,7 +107,7 @@ wait_file() { # path bytes what
 # A first run: the splash alone first, then the main window alone, its
 # client area at the design size. Sets MAIN_ID.
 wait_first_run() { # seconds to wait for the first window
-    local windows= main= splash=
+    local windows='' main='' splash=''
     for _ in $(seq $(($1 * 10))); do
         require_app_running
         windows=$(visible_windows)
@@ -161,12 +162,21 @@ choose_bitmap_folder() {
     key End Return
 }
 
-# Convert to BMP of the texture in the left list; the bitmap is written into bmp/.
-texture_to_bitmap() {
+# Convert to BMP of the texture clicked in the left list, by Alt+B or by a
+# click on the button, after a look at the quick view; the bitmap is
+# written into bmp/.
+texture_to_bitmap() { # alt+b or button, [view]
     click "$FILE1_X" "$(row_y "$TEXTURE_ROW")"
-    [[ ${1:-} == view ]] && wait_quick_view
-    key alt+b
-    wait_file "$WORK_DIR/bmp/$TEXTURE.BMP" "$BITMAP_BYTES" "Alt+B wrote bmp/$TEXTURE.BMP"
+    [[ ${2:-} == view ]] && wait_quick_view
+    if [[ $1 == button ]]; then
+        local x y w h
+        read -r x y w h <<<"$(place_of MainApp btnBMP)"
+        click $((x + w / 2)) $((y + h / 2))
+    else
+        key alt+b
+    fi
+    wait_file "$WORK_DIR/bmp/$TEXTURE.BMP" "$BITMAP_BYTES" "$1 wrote bmp/$TEXTURE.BMP"
+    [[ -z $(cd "$WORK_DIR" && ls -- *.BMP 2>/dev/null) ]] || fail "a bitmap was written beside the textures"
 }
 
 # The tristate check box: checked, unchecked, then half checked (value 2).
@@ -311,7 +321,7 @@ bitmap_back_to_texture() {
 preview() {
     park_pointer
     key alt+p
-    local preview= id
+    local preview='' id
     for _ in $(seq 50); do
         require_app_running
         preview=$(window_titled "$PREVIEW_TITLE" "$(visible_windows)")
@@ -324,12 +334,12 @@ preview() {
     size=$(geometry_of "$id" | awk '{print $3 "x" $4}')
     [[ $size == "$PREVIEW_SIZE" ]] || fail "the preview's client area is $size, expected $PREVIEW_SIZE"
     note "preview window $id, $size"
-    # A movement over its surface draws the textures.
-    xdo mousemove --window "$id" 100 400
-    xdo mousemove --window "$id" 120 415
-    local shot=$STATE_DIR/preview.png result=
-    for _ in $(seq 30); do
+    # A movement over its surface draws the textures; the window may take
+    # its first movements for entering only, so the mouse keeps moving.
+    local shot=$STATE_DIR/preview.png result='' step
+    for step in $(seq 30); do
         require_app_running
+        xdo mousemove --window "$id" $((100 + step % 2 * 20)) $((400 + step % 2 * 15))
         timeout 5 /usr/bin/import -window "$id" "$shot"
         result=$("$PY" "$STATE_DIR/preview.py" "$shot" "$WIN_APP/pal.bin" "${TEXTURES[@]/#/$SAMPLES/}")
         [[ $result == ok* ]] && break
@@ -351,7 +361,7 @@ preview() {
 }
 
 resize_and_back() {
-    local start=$STATE_DIR/start.png start_w start_h w h size=
+    local start=$STATE_DIR/start.png start_w start_h w h size=''
     read -r _ _ start_w start_h <<<"$(geometry_of "$MAIN_ID")"
     shoot_parked "$start"
     check_layout "at the start"
@@ -395,7 +405,7 @@ APP_DIR=$LINUX_APP
 start_app "$WORK_DIR"
 wait_first_run 20
 choose_bitmap_folder
-texture_to_bitmap
+texture_to_bitmap alt+b
 click_check_box_twice
 press_exit
 cp "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP"
@@ -413,13 +423,12 @@ QUILLMARSH_DUMP_LAYOUT=$(windows_path "$DUMP_DIR")
 started=$SECONDS
 make_wine_prefix "$wine"
 note "wine prefix made in $((SECONDS - started)) s"
-APP_DIR=$WIN_APP
 (cd "$WORK_DIR" && exec "$wine" "$WIN_APP/quillmarsh.exe") >"$STATE_DIR/app.log" 2>&1 &
 APP_PID=$!
 wait_first_run 60
 check_design_size
 choose_bitmap_folder
-texture_to_bitmap view
+texture_to_bitmap button view
 cmp -s "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" ||
     fail "bmp/$TEXTURE.BMP differs from the Linux program's: $(cmp "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" | head -n 1)"
 note "bmp/$TEXTURE.BMP is byte for byte the Linux program's"
@@ -430,6 +439,8 @@ cp "$STATE_DIR/back.png" "$WIN_BIN/../e2e-windows-main-window.png"
 click_check_box_twice
 press_exit
 [[ -f $WIN_APP/$SETTINGS ]] || fail "$SETTINGS was not written beside the program"
+[[ $(grep -c $'\r$' "$WIN_APP/$SETTINGS") == 11 && $(wc -l <"$WIN_APP/$SETTINGS") == 11 ]] ||
+    fail "$SETTINGS is not 11 CR LF lines"
 cmp -s "$WIN_APP/$SETTINGS" "$STATE_DIR/linux.ini" ||
     fail "$SETTINGS differs from the Linux program's: $(diff <(od -c "$STATE_DIR/linux.ini") <(od -c "$WIN_APP/$SETTINGS") | head -n 6)"
 note "$SETTINGS is byte for byte the Linux program's"
