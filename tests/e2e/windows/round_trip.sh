@@ -11,7 +11,7 @@
 #     for byte;
 #   - Alt+P opens the preview with the textures drawn in list order, and
 #     Back to Converter closes it;
-#   - maximised and restored, then doubled and made as small as it goes, the
+#   - maximised and restored, then doubled and brought back to its size, the
 #     controls follow the window and come back pixel for pixel;
 #   - the check box clicked twice, Exit (Alt+E) writes plovrid.ini, 11 CR LF
 #     lines, exactly as the Linux program does for the same choices.
@@ -104,8 +104,8 @@ wait_file() { # path bytes what
     fail "$3: $1 is not there with $2 bytes"
 }
 
-# A first run: the splash alone first, then the main window alone, its
-# client area at the design size. Sets MAIN_ID.
+# A first run: the splash alone first, then the main window alone.
+# Sets MAIN_ID.
 wait_first_run() { # seconds to wait for the first window
     local windows='' main='' splash=''
     for _ in $(seq $(($1 * 10))); do
