@@ -17,8 +17,11 @@ jobs=$(nproc)
 step() { printf '\n== %s\n' "$*"; }
 
 step "Windows toolchain and wine"
-packages=(cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 xvfb xdotool
-    python3-pil fonts-dejavu-core nsis)
+# fonts-wine: wine's Tahoma, the face Windows programs get for "MS Shell Dlg";
+# without it the window program's text falls back to a serif face.
+# nsis: makensis, for the installer.
+packages=(cmake make googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-wine xvfb xdotool
+    x11-utils imagemagick openbox python3-pil fonts-dejavu-core nsis)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -94,7 +97,10 @@ fi
 
 step "Build the window program for 64-bit Windows"
 started=$SECONDS
-configure build-win64-gui mingw-w64-x86_64.cmake -DQUILLMARSH_GUI=ON -DCMAKE_PREFIX_PATH="$qt_prefix"
+# The end-to-end tests compare the Windows program with the Linux one, which
+# scripts/test.sh builds in build/ before it runs this script.
+configure build-win64-gui mingw-w64-x86_64.cmake -DQUILLMARSH_GUI=ON -DCMAKE_PREFIX_PATH="$qt_prefix" \
+    -DQUILLMARSH_LINUX_BIN="$PWD/build/bin"
 cmake --build build-win64-gui -j"$jobs"
 echo "64-bit build with the window program: $((SECONDS - started)) s"
 # Each program must run from its folder alone: a DLL that comes with the

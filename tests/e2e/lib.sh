@@ -292,3 +292,16 @@ shoot_main_painted() { # file
     done
     fail "main window screenshot is '$facts', expected $MAIN_SIZE with widgets"
 }
+
+# ---------------------------------------------------------------- wine
+
+# Makes the wine prefix $WINEPREFIX on this display, with the fonts a Windows
+# desktop has in C:\Windows\Fonts: Debian's wine does not look for its own
+# (fonts-wine) where the package puts them, and without Tahoma, what "MS
+# Shell Dlg" stands for, Qt's text falls back to the first face it finds.
+make_wine_prefix() { # wine
+    local fonts=/usr/share/wine/fonts
+    [[ -f $fonts/tahoma.ttf ]] || fail "no $fonts/tahoma.ttf: install fonts-wine (scripts/windows_test.sh does)"
+    "$1" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
+    cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
