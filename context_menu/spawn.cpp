@@ -9,7 +9,7 @@
 std::optional<platform::StartError> RunProgram(const std::vector<std::string>& nativeArguments)
 {
     platform::StartError whyNot;
-    std::optional<platform::ChildProcess> child = platform::ChildProcess::Start(nativeArguments, {}, &whyNot);
+    std::optional<platform::ChildProcess> child = platform::ChildProcess::Start(nativeArguments, {}, &whyNot, platform::ChildPriority::High);
     if (!child)
         return whyNot;
     // Repaints and timers go on; what the user does meanwhile is dropped, as

@@ -51,8 +51,13 @@ struct StartError {
     std::string detail;
 };
 
-// A program running beside this one. It inherits the environment, the working
-// folder and the caller's priority; only its standard streams stay open.
+// How the system schedules a started program. High is Windows's high priority
+// class, for a program the user works in while this one waits on it; elsewhere
+// raising a priority takes privileges, so there a child keeps the caller's.
+enum class ChildPriority { Ours, High };
+
+// A program running beside this one. It inherits the environment and the
+// working folder; only its standard streams stay open.
 // Dropping the handle leaves the program running and reaps it once it ends.
 class ChildProcess {
 public:
@@ -62,7 +67,7 @@ public:
     // there is no argument, the program cannot be started or an output file
     // cannot be created; then `whyNot`, when given, says why.
     static std::optional<ChildProcess> Start(const std::vector<std::string>& nativeArguments,
-        const ChildOutput& output = {}, StartError* whyNot = nullptr);
+        const ChildOutput& output = {}, StartError* whyNot = nullptr, ChildPriority priority = ChildPriority::Ours);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;

@@ -123,7 +123,7 @@ std::nullopt_t Fail(StartError* whyNot, StartError error)
 } // namespace
 
 std::optional<ChildProcess> ChildProcess::Start(
-    const std::vector<std::string>& nativeArguments, const ChildOutput& output, StartError* whyNot)
+    const std::vector<std::string>& nativeArguments, const ChildOutput& output, StartError* whyNot, ChildPriority)
 {
     if (nativeArguments.empty() || nativeArguments.front().empty())
         return Fail(whyNot, {StartFailure::NoSuchFile, {}});

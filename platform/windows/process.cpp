@@ -63,15 +63,14 @@ std::optional<Streams> StreamsFor(const ChildOutput& output)
 }
 
 // Starts the child; with `streams`, it inherits those handles and no others.
-bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& started)
+bool Create(std::string& commandLine, Streams* streams, DWORD priority, PROCESS_INFORMATION& started)
 {
-    const DWORD priority = GetPriorityClass(GetCurrentProcess());
     STARTUPINFOEXA startup{};
     startup.StartupInfo.cb = sizeof(STARTUPINFOA);
     if (!streams) {
         // Nothing of ours is inherited: a child that outlives us holds none of our files open.
-        return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, priority, nullptr, nullptr,
-            &startup.StartupInfo, &started);
+        return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, priority | CREATE_SUSPENDED, nullptr,
+            nullptr, &startup.StartupInfo, &started);
     }
 
     HANDLE error = streams->error ? streams->error.get() : streams->output.get();
@@ -98,7 +97,7 @@ bool Create(std::string& commandLine, Streams* streams, PROCESS_INFORMATION& sta
         startup.StartupInfo.cb = sizeof(STARTUPINFOEXA);
         startup.lpAttributeList = attributes;
         created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-            priority | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &started);
+            priority | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &started);
     }
     const DWORD failure = GetLastError(); // the caller explains a failure by it
     DeleteProcThreadAttributeList(attributes);
@@ -143,7 +142,8 @@ std::nullopt_t Fail(StartError* whyNot, StartError error)
 } // namespace
 
 std::optional<ChildProcess> ChildProcess::Start(
-    const std::vector<std::string>& nativeArguments, const ChildOutput& output, StartError* whyNot)
+    const std::vector<std::string>& nativeArguments, const ChildOutput& output, StartError* whyNot,
+    ChildPriority priority)
 {
     // No Windows file name holds a quote, so a program with one is no file either.
     std::string commandLine = JoinCommandLine(nativeArguments);
@@ -159,8 +159,13 @@ std::optional<ChildProcess> ChildProcess::Start(
             return Fail(whyNot, {StartFailure::Other, "cannot create an output file: " + SystemText(GetLastError())});
     }
     PROCESS_INFORMATION started{};
-    if (!Create(commandLine, streams ? &*streams : nullptr, started))
+    const DWORD priorityClass = priority == ChildPriority::High ? HIGH_PRIORITY_CLASS : GetPriorityClass(GetCurrentProcess());
+    if (!Create(commandLine, streams ? &*streams : nullptr, priorityClass, started))
         return Fail(whyNot, Explain(GetLastError(), nativeArguments.front()));
+    // The child starts suspended: wine ignores the class given at creation, so
+    // it is set again before the child's first instruction runs.
+    SetPriorityClass(started.hProcess, priorityClass);
+    ResumeThread(started.hThread);
     CloseHandle(started.hThread);
     return ChildProcess(FromHandle(started.hProcess));
 }

@@ -3,6 +3,7 @@
 //   sleep MS             takes that long, then ends
 //   exit CODE OUT ERR    writes OUT to standard output, ERR to standard error, ends with CODE
 //   module FILE          writes platform::ModuleFileName() to FILE
+//   priority FILE        writes its priority class (Windows) or nice value (POSIX) to FILE
 
 #include "platform/module_path.h"
 
@@ -12,6 +13,12 @@
 #include <iostream>
 #include <string>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -34,6 +41,15 @@ int main(int argc, char** argv)
     if (command == "module" && argc == 3) {
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out << platform::ModuleFileName();
+        return out ? 0 : 1;
+    }
+    if (command == "priority" && argc == 3) {
+        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+#ifdef _WIN32
+        out << "0x" << std::hex << GetPriorityClass(GetCurrentProcess());
+#else
+        out << getpriority(PRIO_PROCESS, 0);
+#endif
         return out ? 0 : 1;
     }
     std::cerr << "child_helper: unknown use\n";

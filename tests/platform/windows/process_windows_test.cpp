@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sstream>
+#include <utility>
+
 using platform::ChildProcess;
 
 namespace {
@@ -68,6 +71,28 @@ TEST(ChildProcess, BareNameGetsExeAndIsSearchedForInTheWorkingFolder)
     EXPECT_TRUE(child->WaitFor(-1));
     EXPECT_EQ(child->ExitCode(), 0);
     EXPECT_EQ(folder.Read("args.txt"), (std::vector<std::uint8_t>{'x', '\n'}));
+}
+
+// An editor the user works in while we wait gets the high priority class;
+// any other child keeps ours.
+TEST(ChildProcess, PriorityClassAsAsked)
+{
+    TempFolder folder;
+    std::ostringstream ours;
+    ours << "0x" << std::hex << GetPriorityClass(GetCurrentProcess());
+    ASSERT_NE(ours.str(), "0x80") << "the test itself must not run at high priority";
+    const std::pair<platform::ChildPriority, std::string> cases[] = {
+        {platform::ChildPriority::High, "0x80"},
+        {platform::ChildPriority::Ours, ours.str()},
+    };
+    for (const auto& [priority, expected] : cases) {
+        const std::string file = folder.Native("priority.txt");
+        std::optional<ChildProcess> child = ChildProcess::Start({kHelper.string(), "priority", file}, {}, nullptr, priority);
+        ASSERT_TRUE(child.has_value());
+        ASSERT_TRUE(child->WaitFor(-1));
+        const std::vector<std::uint8_t> written = folder.Read("priority.txt");
+        EXPECT_EQ(std::string(written.begin(), written.end()), expected);
+    }
 }
 
 } // namespace
