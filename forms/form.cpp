@@ -3,9 +3,13 @@
 #include "forms/twips.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -76,6 +80,21 @@ void Form::MoveFrameTo(QPoint topLeft)
         native->resize(size());
         native->setFramePosition(topLeft);
     }
+}
+
+void Form::KeepOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const QScreen* on = QGuiApplication::screenAt(frame.center());
+    if (!on)
+        on = screen();
+    if (!on)
+        return;
+    const QRect area = on->availableGeometry();
+    const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft())
+        MoveFrameTo(inside);
 }
 
 void Form::RememberFrame()

@@ -39,6 +39,9 @@ public:
     // Puts the frame's top-left corner at `topLeft` (pixels), also before the
     // first showing, when the frame's size is not known yet.
     void MoveFrameTo(QPoint topLeft);
+    // Moves the window onto the work area of the screen it is on where part
+    // of it lies outside; one larger than the area keeps its top left on it.
+    void KeepOnScreen();
     // Client area in twips.
     double ClientWidth() const;
     double ClientHeight() const;

@@ -173,6 +173,9 @@ void MainApp::Load()
     SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
     SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
     FixStart(designOuter, screen);
+    // The start place grows with the screen, as the window does; on a large
+    // screen that can put it past the edge, out of the user's reach.
+    KeepOnScreen();
 
     if (platform::FileExists(m_files.settingsFile)) {
         RestoreSettings(ReadSettingsFile(m_files.settingsFile).value_or(""));

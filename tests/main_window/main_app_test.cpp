@@ -166,6 +166,22 @@ private slots:
         QCOMPARE(Start()->Check1Value(), check);
     }
 
+    // The start place grows with the screen as the window does; where that
+    // would put the window past the screen's edge, it is pulled back on.
+    void aStartPlacePastTheScreenIsPulledBackOnIt()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto window = std::make_unique<MainApp>(*services);
+        window->move(area.right() - 100, area.bottom() - 50);
+        window->Load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+            .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+            .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())));
+        QCOMPARE(window->frameGeometry().bottomRight(), area.bottomRight());
+    }
+
     void unusableLinesKeepFirstRunValues()
     {
         const std::string working = platform::Drives().FromNative(std::filesystem::current_path().string()).value();
