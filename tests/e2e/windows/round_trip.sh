@@ -9,6 +9,8 @@
 #     the very bitmap the Linux program writes for it;
 #   - with the texture moved away, Alt+F on the bitmap brings it back byte
 #     for byte;
+#   - "Copy BMP To Clipboard" from the bitmap list's right-click menu gives
+#     a Windows paint program a device-independent bitmap (CF_DIB) of it;
 #   - Alt+P opens the preview with the textures drawn in list order, and
 #     Back to Converter closes it;
 #   - maximised and restored, then doubled and brought back to its size, the
@@ -307,6 +309,42 @@ same_picture() { # before after what
 
 # ---------------------------------------------------------------- the Windows program's steps
 
+# The clipboard as a Windows paint program reads it when pasting.
+read_clipboard_dib() { # output.bmp
+    "$wine" "$WIN_BIN/quillmarsh_clipboard_dib.exe" "$(windows_path "$1")" 2>"$STATE_DIR/clipboard.err"
+}
+
+copy_bitmap_to_clipboard() {
+    ! read_clipboard_dib "$STATE_DIR/before.bmp" >/dev/null || fail "the clipboard held a picture before the copy"
+    click "$FILE2_X" "$(row_y 0)"
+    xdo mousemove --window "$MAIN_ID" "$FILE2_X" "$(row_y 0)" click 3
+    sleep 0.5 # the menu opens under the pointer
+    xdo key c
+    local shown='' result
+    for _ in $(seq 30); do
+        require_app_running
+        shown=$(read_clipboard_dib "$STATE_DIR/clipboard.bmp") && break
+        sleep "$POLL"
+    done
+    [[ -n $shown ]] || fail "no CF_DIB on the clipboard after Copy BMP To Clipboard: $(cat "$STATE_DIR/clipboard.err")"
+    result=$("$PY" - "$STATE_DIR/clipboard.bmp" "$WORK_DIR/bmp/$TEXTURE.BMP" <<'PYTHON'
+import sys
+from PIL import Image
+pasted, bitmap = (Image.open(p).convert("RGB") for p in sys.argv[1:])
+if pasted.size != bitmap.size:
+    print(f"the pasted picture is {pasted.size[0]}x{pasted.size[1]}, the bitmap {bitmap.size[0]}x{bitmap.size[1]}")
+elif pasted.tobytes() != bitmap.tobytes():
+    same = sum(a == b for a, b in zip(pasted.getdata(), bitmap.getdata()))
+    print(f"the pasted picture differs from the bitmap: {same}/{bitmap.width * bitmap.height} pixels equal")
+else:
+    print("ok")
+PYTHON
+)
+    [[ $result == ok ]] || fail "$result"
+    note "a paint program pastes bmp/$TEXTURE.BMP pixel for pixel (${shown%$'\r'})"
+    wait_only_main
+}
+
 bitmap_back_to_texture() {
     # The texture goes, so only Convert to AF can bring it back.
     mv "$WORK_DIR/$TEXTURE" "$STATE_DIR/$TEXTURE.moved"
@@ -433,6 +471,7 @@ cmp -s "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" ||
     fail "bmp/$TEXTURE.BMP differs from the Linux program's: $(cmp "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" | head -n 1)"
 note "bmp/$TEXTURE.BMP is byte for byte the Linux program's"
 bitmap_back_to_texture
+copy_bitmap_to_clipboard
 preview
 resize_and_back
 cp "$STATE_DIR/back.png" "$WIN_BIN/../e2e-windows-main-window.png"
