@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Every Debian package a script or test names in `require` is one that
-# scripts/setup.sh installs, so a fresh machine never meets the check failing.
+# scripts/setup.sh installs, or for the Windows side scripts/windows_test.sh,
+# which the test command runs: a fresh machine never meets the check failing.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$repo"
 
-installed=$(sed -n '/^packages=(/,/^)/p' scripts/setup.sh | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^packages=($\|^)$\|^$')
-[[ -n $installed ]] || { echo "FAIL: no package list found in scripts/setup.sh" >&2; exit 1; }
+package_list() { # script
+    sed -n '/^packages=(/,/)$/p' "$1" | sed 's/#.*//; s/^packages=(//; s/)$//' | tr -s ' \t' '\n' | grep -v '^$'
+}
+installed=$(package_list scripts/setup.sh; package_list scripts/windows_test.sh)
+for script in scripts/setup.sh scripts/windows_test.sh; do
+    [[ -n $(package_list "$script") ]] || { echo "FAIL: no package list found in $script" >&2; exit 1; }
+done
 
 status=0
 # The arguments of every `require` call, continuation lines included.
