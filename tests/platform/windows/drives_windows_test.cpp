@@ -97,7 +97,9 @@ TEST(DriveTable, DetectsTheMachinesDrivesEachItsOwnRoot)
     }
     char windows[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
-    EXPECT_NE(table.Find(windows[0]), nullptr) << "the system drive";
+    const platform::Drive* system = table.Find(windows[0]);
+    ASSERT_NE(system, nullptr) << "the system drive";
+    EXPECT_EQ(system->kind, platform::DriveKind::Fixed);
 }
 
 // With the machine's own drives, a path with a doubled separator after the
