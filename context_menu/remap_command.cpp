@@ -42,6 +42,13 @@ private:
 
 } // namespace
 
+std::string RemapMenuAdvice()
+{
+    std::string caption = kRemapCaption;
+    std::erase(caption, '&');
+    return "\"" + caption + "\" in the bitmap list's right-click menu converts it by colour";
+}
+
 void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileListBox& textures,
     const std::string& palettePath, QuickViewSurface& quickView, forms::Services& services)
 {

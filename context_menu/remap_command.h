@@ -11,6 +11,10 @@
 
 inline constexpr char kRemapCaption[] = "Convert to AF with colour &remapping";
 
+// Where a refused picture's explanation points the window's user
+// (ErrorReporter::RemapAdvice): this item, by its caption as the menu shows it.
+std::string RemapMenuAdvice();
+
 // Converts the selected entries of `bitmaps`, in list order, into textures in
 // the folder of `textures` (engine/remap_conversion.h), colours matched to the
 // palette at `palettePath`, under default names, each shown in `quickView`;

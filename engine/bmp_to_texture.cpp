@@ -13,7 +13,7 @@ namespace {
 void ShowAboutBitmap(std::string_view text, std::string_view bitmapPath, const platform::File& bitmap,
     ErrorReporter& reporter)
 {
-    reporter.ShowExplainedError(text, DetailOf(bitmapPath, FileRole::Bitmap, &bitmap));
+    reporter.ShowExplainedError(text, DetailOf(bitmapPath, FileRole::Bitmap, &bitmap, reporter.RemapAdvice()));
 }
 
 void CloseBitmap(platform::File& bitmap, std::string_view bitmapPath, ErrorReporter& reporter)
@@ -117,7 +117,7 @@ void BmpToTextureWith(ConversionBuffers& buffers, const std::string& bitmapPath,
     sourceRead &= piece(coloursAt, colours.size(), messages::kP15);
     sourceRead &= piece(pixelsAt, pixels.size(), messages::kP16);
     if (sourceRead && pieces.Obtained(pixelsAt, pixels.size()) < pixels.size())
-        host.Warn(ExplainFile(bitmapPath, FileRole::Bitmap).Text());
+        host.Warn(ExplainFile(bitmapPath, FileRole::Bitmap, host.RemapAdvice()).Text());
     host.BitmapColoursRead(verdict.info, colours);
 
     // Bytes that could not be read would make a wrong texture: show, write nothing.

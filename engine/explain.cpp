@@ -112,12 +112,26 @@ std::string CompressionName(std::uint32_t compression)
 }
 
 // What a file that is no BMP at all seems to be, from its first bytes.
+bool StartsWith(std::span<const std::uint8_t> head, std::string_view magic)
+{
+    return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin(),
+        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// A PNG whose header chunk says 256 x 256: colour remapping reads it.
+bool IsTexturePng(std::span<const std::uint8_t> head)
+{
+    auto bigEndian = [&](std::size_t at) {
+        return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8
+            | head[at + 3];
+    };
+    return StartsWith(head, "\x89PNG\r\n\x1A\n") && head.size() >= 24 && bigEndian(16) == std::uint32_t(kTextureSide)
+        && bigEndian(20) == std::uint32_t(kTextureSide);
+}
+
 std::string OtherFormat(std::span<const std::uint8_t> head, std::uint64_t fileSize)
 {
-    auto starts = [&](std::string_view magic) {
-        return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin(),
-            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-    };
+    auto starts = [&](std::string_view magic) { return StartsWith(head, magic); };
     if (starts("\x89PNG"))
         return "a PNG picture";
     if (starts("\xFF\xD8\xFF"))
@@ -181,7 +195,26 @@ std::vector<std::uint8_t> ColourTable(std::span<const std::uint8_t> head, const 
     return colours;
 }
 
-Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t fileSize)
+// A bitmap colour remapping reads whole: 256 x 256 in a layout the image
+// library knows, its pixels all there when they are stored uncompressed.
+bool Remappable(const BitmapShape& s, std::uint32_t offBits, std::uint64_t fileSize)
+{
+    const std::int64_t rows = s.height < 0 ? -s.height : s.height;
+    if (s.width != kTextureSide || rows != kTextureSide)
+        return false;
+    const bool knownHeader = s.headerSize == 12 || s.headerSize == 40 || s.headerSize == 52 || s.headerSize == 56
+        || s.headerSize == 108 || s.headerSize == 124;
+    const bool knownDepth = s.bitCount == 1 || s.bitCount == 4 || s.bitCount == 8 || s.bitCount == 16
+        || s.bitCount == 24 || s.bitCount == 32;
+    const bool knownCompression = s.compression == 0 || (s.compression == 1 && s.bitCount == 8)
+        || (s.compression == 2 && s.bitCount == 4) || (s.compression == 3 && (s.bitCount == 16 || s.bitCount == 32));
+    if (!knownHeader || !knownDepth || !knownCompression)
+        return false;
+    const std::uint64_t rowBytes = (std::uint64_t(s.bitCount) * kTextureSide + 31) / 32 * 4;
+    return s.compression != 0 && s.compression != 3 ? fileSize > offBits : fileSize >= offBits + rowBytes * rows;
+}
+
+Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t fileSize, std::string_view remap)
 {
     Explanation e;
     const BitmapFileHeader file = DecodeFileHeaderRest(DecodeType(Piece<2>(head, 0)), Piece<12>(head, 2));
@@ -196,7 +229,8 @@ Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t file
     }
     if (file.bfType != kBitmapType) {
         e.description = Capitalised(OtherFormat(head, fileSize)) + ", " + Bytes(fileSize);
-        e.advice = std::string("Save it as a BMP file, ") + kCleanLayout;
+        e.advice = !remap.empty() && IsTexturePng(head) ? Capitalised(std::string(remap))
+                                                        : std::string("Save it as a BMP file, ") + kCleanLayout;
         return e;
     }
     const Fields f(head);
@@ -233,19 +267,29 @@ Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t file
     if (causes.empty() && file.bfOffBits != PixelOffset(StandardTextureHeader()))
         causes.push_back("pixels at byte " + Grouped(file.bfOffBits) + " instead of 1,078");
 
+    // Saving again as 8-bit most often sorts the colour table anew, so the
+    // indices are not the palette's: remapping by colour is the way, where the
+    // program has it and it reads the picture.
+    const bool remapped = !remap.empty() && Remappable(s, file.bfOffBits, fileSize);
+    const std::string remedy = remapped ? std::string(remap) : kCleanBitmap;
     const bool shortFile = fileSize < kBitmapBytes;
     if (e.refusal.empty()) {
         e.intact = causes.empty() && !shortFile;
         if (!causes.empty())
             e.advice = Capitalised(Join(causes, ", ")) + ": it converts, but the texture is not this picture; "
-                + kCleanBitmap;
+                + remedy;
         else if (shortFile)
             e.advice = "The file ends " + Bytes(kBitmapBytes - fileSize)
                 + " early: the missing pixels become palette index 0; save the bitmap again";
         else if (s.height < 0)
             e.advice = "Its rows are turned the right way up in the texture";
     } else if (!causes.empty()) {
-        e.advice = Capitalised(Join(causes, ", ")) + ": " + kCleanBitmap;
+        e.advice = Capitalised(Join(causes, ", ")) + ": " + remedy;
+    } else if (fileSize == kBitmapBytes) {
+        // Several tools write 0 (or the headers' 54) there: the pixels are all present.
+        e.advice = "Only the size in its header is wrong; its pixels are whole: "
+            + (remapped ? std::string(remap) + ", or save it again" : std::string("save it again"))
+            + " as " + kCleanLayout;
     } else if (file.bfSize != fileSize || shortFile) {
         e.advice = std::string("The file is damaged or cut short: save the bitmap again as ") + kCleanLayout;
     } else {
@@ -280,12 +324,13 @@ std::string Explanation::Text() const
     return description + "." + (advice.empty() ? "" : " " + advice + ".");
 }
 
-Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std::uint64_t fileSize)
+Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std::uint64_t fileSize,
+    std::string_view remap)
 {
     head = head.first(std::min<std::size_t>(head.size(), std::min<std::uint64_t>(fileSize, kExplainHeadBytes)));
     switch (role) {
     case FileRole::Bitmap:
-        return ExplainBitmap(head, fileSize);
+        return ExplainBitmap(head, fileSize, remap);
     case FileRole::Texture: {
         const std::uint64_t lost = fileSize < kTextureBytes ? kTextureBytes - fileSize : 0;
         return ExplainRaw(head, fileSize, kTextureBytes, "texture",
@@ -300,7 +345,7 @@ Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std:
     return {};
 }
 
-Explanation ExplainFile(std::string_view path, FileRole role)
+Explanation ExplainFile(std::string_view path, FileRole role, std::string_view remap)
 {
     platform::File file = platform::File::OpenForReading(path);
     const std::optional<std::uint64_t> size = file.Size();
@@ -308,7 +353,7 @@ Explanation ExplainFile(std::string_view path, FileRole role)
     std::size_t obtained = 0;
     if (file.IsOpen() && size && file.Read(head, &obtained)) {
         head.resize(obtained);
-        return ExplainBytes(role, head, *size);
+        return ExplainBytes(role, head, *size, remap);
     }
     Explanation e;
     e.opened = false;
@@ -319,9 +364,9 @@ Explanation ExplainFile(std::string_view path, FileRole role)
     return e;
 }
 
-ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File* handle)
+ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File* handle, std::string_view remap)
 {
-    const Explanation e = ExplainFile(path, role);
+    const Explanation e = ExplainFile(path, role, remap);
     std::string reason = handle ? handle->FailureReason() : std::string();
     return {std::string(path), e.Text(), reason.empty() ? e.systemReason : reason};
 }

@@ -40,14 +40,20 @@ struct Explanation {
 };
 
 // `head`: the file's first bytes, up to kExplainHeadBytes; `fileSize`: its whole size.
-Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std::uint64_t fileSize);
+// `remap`: how the program around converts a picture by colour, as advice
+// ("... converts it by colour", ErrorReporter::RemapAdvice); a bitmap or a PNG
+// that remapping reads is pointed there, not told to be saved as 8-bit.
+// Empty where the program cannot remap.
+Explanation ExplainBytes(FileRole role, std::span<const std::uint8_t> head, std::uint64_t fileSize,
+    std::string_view remap = {});
 
 // Opens `path` (program path form) and reads its size and first bytes only.
-Explanation ExplainFile(std::string_view path, FileRole role);
+Explanation ExplainFile(std::string_view path, FileRole role, std::string_view remap = {});
 
 // The detail of a message about `path`: the file, its explanation and, when the
 // file cannot be opened or `handle` failed, the system's reason.
-ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File* handle = nullptr);
+ErrorDetail DetailOf(std::string_view path, FileRole role, const platform::File* handle = nullptr,
+    std::string_view remap = {});
 
 // The detail on one line: the system's reason first, then the explanation.
 std::string DetailLine(const ErrorDetail& detail);

@@ -42,6 +42,9 @@ public:
     // know, such as a short file read as if padded with zeros. No box: the
     // window shows nothing; the batch converter prints a warning line.
     virtual void Warn(std::string_view text) { (void)text; }
+    // How the user converts a picture by colour here, as the advice that ends
+    // an explanation: "<how> converts it by colour". Empty: no way to.
+    virtual std::string RemapAdvice() const { return {}; }
 };
 
 // Anything the blit can draw into.

@@ -1,5 +1,6 @@
 #include "main_window/engine_host.h"
 
+#include "context_menu/remap_command.h"
 #include "engine/colour_table.h"
 #include "engine/explain.h"
 #include "engine/formats.h"
@@ -24,6 +25,11 @@ void MainWindowHost::ShowExplainedError(std::string_view text, const ErrorDetail
 {
     FlushRefreshes();
     forms::CriticalErrors(m_services).ShowExplainedError(text, detail);
+}
+
+std::string MainWindowHost::RemapAdvice() const
+{
+    return RemapMenuAdvice();
 }
 
 CheckValue MainWindowHost::DefaultNamesValue()

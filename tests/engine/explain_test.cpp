@@ -24,6 +24,7 @@ struct Shape {
     std::uint32_t tableEntries = 256;
     std::int64_t pixelBytes = -1;         // -1: rows of the picture, each padded to 4 bytes
     std::int64_t sizeField = -1;          // -1: the file's real size
+    std::int64_t imageSizeField = -1;     // -1: the pixels' size
     std::size_t cutTo = SIZE_MAX;         // the file ends here
 };
 
@@ -59,7 +60,7 @@ std::vector<std::uint8_t> Build(const Shape& s)
         Put(bytes, 26, 1, 2);                                                    // biPlanes
         Put(bytes, 28, s.bitCount, 2);                                           // biBitCount
         Put(bytes, 30, s.compression, 4);                                        // biCompression
-        Put(bytes, 34, std::uint32_t(pixels), 4);                                // biSizeImage
+        Put(bytes, 34, std::uint32_t(s.imageSizeField >= 0 ? s.imageSizeField : std::int64_t(pixels)), 4); // biSizeImage
         Put(bytes, 46, s.coloursUsed, 4);                                        // biClrUsed
     }
     for (std::size_t i = 0; i < s.tableEntries; ++i) {                          // colour table: grey i
@@ -76,8 +77,12 @@ struct Row {
     const char* refusal;     // nullptr: accepted
     bool intact;
     const char* description; // a part of it
-    const char* advice;      // the whole advice
+    const char* advice;      // the whole advice where the program cannot remap
+    const char* remapped;    // the whole advice where it can (kRemap); nullptr: the same
 };
+
+// What a host that can remap gives as its advice (ErrorReporter::RemapAdvice).
+constexpr char kRemap[] = "REMAP converts it by colour";
 
 const std::string kP12 = std::string(messages::kP12);
 
@@ -85,54 +90,95 @@ const Row kRows[] = {
     {"os2_core_12_bytes", {.headerSize = 12}, "Error! Wrong BMP type file! (P12)", false,
         "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, OS/2 1.x header (12 bytes), 256-colour table, "
         "66,330 bytes where 66,614 are expected",
-        "OS/2 header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "OS/2 header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "OS/2 header: REMAP converts it by colour"},
     {"windows3_40_bytes", {}, nullptr, true,
         "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 256-colour table, 66,614 bytes",
-        ""},
+        "", nullptr},
     {"v4_108_bytes", {.headerSize = 108}, "Error! Wrong BMP type file! (P12)", false,
         "V4 header (108 bytes), 256-colour table, 66,682 bytes where 66,614 are expected",
-        "108-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "108-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "108-byte header: REMAP converts it by colour"},
     {"v5_124_bytes_8_bit", {.headerSize = 124}, "Error! Wrong BMP type file! (P12)", false, "V5 header (124 bytes)",
-        "124-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "124-byte header: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "124-byte header: REMAP converts it by colour"},
     {"colour_24_bit", {.bitCount = 24, .tableEntries = 0}, "Error! Wrong BMP type file! (P12)", false,
         "BMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no colour table, "
         "196,662 bytes where 66,614 are expected",
-        "24-bit colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "24-bit colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "24-bit colour: REMAP converts it by colour"},
     {"colour_32_bit_v5_bitfields", {.headerSize = 124, .bitCount = 32, .compression = 3, .tableEntries = 0},
         "Error! Wrong BMP type file! (P12)", false, "BMP, 32-bit, 256 x 256, bottom-up, BITFIELDS, V5 header (124 bytes)",
         "32-bit colour, BITFIELDS compression, 124-byte header: save it as 8-bit indexed (256 colours), "
-        "uncompressed, Windows 3 header, 256 x 256"},
+        "uncompressed, Windows 3 header, 256 x 256",
+        "32-bit colour, BITFIELDS compression, 124-byte header: REMAP converts it by colour"},
     {"colour_4_bit", {.bitCount = 4, .tableEntries = 16}, "Error! Wrong BMP type file! (P12)", false,
         "BMP, 4-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 16-colour table, 32,886 bytes",
-        "4-bit indexed colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "4-bit indexed colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "4-bit indexed colour: REMAP converts it by colour"},
     {"rle8", {.compression = 1, .pixelBytes = 5000}, "Error! Wrong BMP type file! (P12)", false,
         "BMP, 8-bit, 256 x 256, bottom-up, RLE8, Windows 3 header (40 bytes)",
-        "RLE8 compression: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "RLE8 compression: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "RLE8 compression: REMAP converts it by colour"},
     {"palette_of_58_colours", {.coloursUsed = 58, .tableEntries = 58}, "Error! Wrong BMP type file! (P12)", false,
         "58-colour table, 65,822 bytes where 66,614 are expected",
-        "58-colour palette: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "58-colour palette: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "58-colour palette: REMAP converts it by colour"},
     {"size_512_x_512", {.width = 512, .height = 512}, "Error! Wrong BMP type file! (P12)", false, "512 x 512",
-        "512 x 512 pixels: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "512 x 512 pixels: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256", nullptr},
     {"top_down", {.height = -256}, nullptr, true, "BMP, 8-bit, 256 x 256, top-down, uncompressed",
-        "Its rows are turned the right way up in the texture"},
+        "Its rows are turned the right way up in the texture", nullptr},
     {"short_file", {.sizeField = 66614, .cutTo = 1078 + 1000}, nullptr, false,
         "2,078 bytes where 66,614 are expected, its header says 66,614 bytes",
-        "The file ends 64,536 bytes early: the missing pixels become palette index 0; save the bitmap again"},
+        "The file ends 64,536 bytes early: the missing pixels become palette index 0; save the bitmap again", nullptr},
     {"empty", {.cutTo = 0}, "Error! Wrong BMP type file! (P11)", false, "An empty file (0 bytes)",
-        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256", nullptr},
     {"cut_inside_the_info_header", {.cutTo = 9}, "Error! Wrong BMP type file! (P14)", false,
         "A BMP file cut short after 9 bytes",
-        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+        "Save the bitmap again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256", nullptr},
     {"exact_size_24_bit", {.bitCount = 24, .sizeField = 66614}, nullptr, false, "24-bit",
         "24-bit colour: it converts, but the texture is not this picture; save it as 8-bit indexed (256 colours), "
-        "uncompressed, Windows 3 header, 256 x 256"},
+        "uncompressed, Windows 3 header, 256 x 256",
+        "24-bit colour: it converts, but the texture is not this picture; REMAP converts it by colour"},
     {"two_bytes_longer", {.pixelBytes = 65538}, "Error! Wrong BMP type file! (P12)", false,
         "66,616 bytes where 66,614 are expected",
         "Its size is off: save it again as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256, "
-        "which makes exactly 66,614 bytes"},
+        "which makes exactly 66,614 bytes", nullptr},
+    {"colour_16_bit", {.bitCount = 16, .tableEntries = 0}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 16-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no colour table, 131,126 bytes",
+        "16-bit colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "16-bit colour: REMAP converts it by colour"},
+    {"colour_1_bit", {.bitCount = 1, .tableEntries = 2}, "Error! Wrong BMP type file! (P12)", false,
+        "BMP, 1-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 2-colour table, 8,254 bytes",
+        "1-bit indexed colour: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256",
+        "1-bit indexed colour: REMAP converts it by colour"},
+    {"rle4", {.bitCount = 4, .compression = 2, .tableEntries = 16, .pixelBytes = 3000}, "Error! Wrong BMP type file! (P12)",
+        false, "BMP, 4-bit, 256 x 256, bottom-up, RLE4",
+        "4-bit indexed colour, RLE4 compression: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 "
+        "header, 256 x 256",
+        "4-bit indexed colour, RLE4 compression: REMAP converts it by colour"},
+    // Tools that write 0 or the headers' 54 bytes in bfSize: whole pixels, refused for that field alone.
+    {"size_field_0", {.sizeField = 0}, "Error! Wrong BMP type file! (P12)", false,
+        "66,614 bytes, its header says 0 bytes",
+        "Only the size in its header is wrong; its pixels are whole: save it again as 8-bit indexed (256 colours), "
+        "uncompressed, Windows 3 header, 256 x 256",
+        "Only the size in its header is wrong; its pixels are whole: REMAP converts it by colour, or save it again "
+        "as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    {"size_field_54", {.sizeField = 54}, "Error! Wrong BMP type file! (P12)", false,
+        "66,614 bytes, its header says 54 bytes",
+        "Only the size in its header is wrong; its pixels are whole: save it again as 8-bit indexed (256 colours), "
+        "uncompressed, Windows 3 header, 256 x 256",
+        "Only the size in its header is wrong; its pixels are whole: REMAP converts it by colour, or save it again "
+        "as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256"},
+    // biSizeImage is not read: 0 there, as several tools write it, changes nothing.
+    {"image_size_field_0", {.imageSizeField = 0}, nullptr, true, "256-colour table, 66,614 bytes", "", nullptr},
+    {"size_field_0_cut_short", {.sizeField = 0, .cutTo = 40000}, "Error! Wrong BMP type file! (P12)", false,
+        "40,000 bytes where 66,614 are expected, its header says 0 bytes",
+        "The file is damaged or cut short: save the bitmap again as 8-bit indexed (256 colours), uncompressed, "
+        "Windows 3 header, 256 x 256", nullptr},
     {"none_of_the_three_256", {.width = 512, .height = 128, .sizeField = 66614}, "Error! Wrong BMP type file! (P14)",
         false, "512 x 128", "512 x 128 pixels: save it as 8-bit indexed (256 colours), uncompressed, Windows 3 "
-        "header, 256 x 256"},
+        "header, 256 x 256", nullptr},
 };
 
 class ExplainBitmapTest : public testing::TestWithParam<Row> {};
@@ -147,6 +193,9 @@ TEST_P(ExplainBitmapTest, DescribesJudgesAndAdvises)
     EXPECT_NE(e.description.find(row.description), std::string::npos) << e.description;
     EXPECT_EQ(e.advice, row.advice);
     EXPECT_EQ(e.Text(), e.description + "." + (e.advice.empty() ? "" : " " + e.advice + "."));
+    const Explanation remapping = ExplainBytes(FileRole::Bitmap, bytes, bytes.size(), kRemap);
+    EXPECT_EQ(remapping.advice, row.remapped ? row.remapped : row.advice);
+    EXPECT_EQ(remapping.description, e.description);
 }
 
 // The explanation's verdict is the conversion's own: run the conversion on the same file.
@@ -157,8 +206,9 @@ TEST_P(ExplainBitmapTest, VerdictIsTheConversions)
     folder.Write("in.BMP", Build(row.shape));
     std::filesystem::create_directory(folder.Native("out"));
     FakeHost host;
+    host.remapAdvice = kRemap; // the host's way to remap reaches the message's detail
     BmpToTexture("C:\\in.BMP", "C:\\out", EngineContext{}, host);
-    const Explanation e = ExplainFile("C:\\in.BMP", FileRole::Bitmap);
+    const Explanation e = ExplainFile("C:\\in.BMP", FileRole::Bitmap, kRemap);
     if (row.refusal) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], e.refusal);
@@ -182,6 +232,15 @@ TEST(ExplainBitmap, OtherFormatsAreNamed)
     EXPECT_EQ(e.refusal, messages::kP11);
     EXPECT_EQ(e.description, "A PNG picture, 3,000 bytes");
     EXPECT_EQ(e.advice, "Save it as a BMP file, 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256");
+    EXPECT_EQ(ExplainBytes(FileRole::Bitmap, png, 3000, kRemap).advice, e.advice) << "no size in the bytes given";
+
+    // A 256 x 256 PNG (its header chunk's width and height) is pointed to remapping; another size is not.
+    for (const auto& [side, advice] : {std::pair{256, kRemap}, std::pair{512, e.advice.c_str()}}) {
+        std::vector<std::uint8_t> header{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (int value : {side, 256})
+            header.insert(header.end(), {0, 0, std::uint8_t(value >> 8), std::uint8_t(value)});
+        EXPECT_EQ(ExplainBytes(FileRole::Bitmap, header, 5000, kRemap).advice, std::string(advice)) << side;
+    }
 }
 
 TEST(ExplainBitmap, ColourTableIsReadAsFourByteEntries)

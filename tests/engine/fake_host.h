@@ -34,6 +34,8 @@ public:
         details.back() = detail;
     }
     void Warn(std::string_view text) override { warnings.emplace_back(text); }
+    std::string remapAdvice; // empty: this host cannot remap
+    std::string RemapAdvice() const override { return remapAdvice; }
     CheckValue DefaultNamesValue() override { return check; }
     std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override
     {

@@ -69,6 +69,27 @@ private slots:
             "8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256."});
     }
 
+    // A 24-bit picture: saving it as 8-bit would sort its colours anew, so the
+    // detail names the bitmap list's menu item that converts it by colour.
+    void aPictureThatRemapsIsPointedToTheMenuItem()
+    {
+        WindowFixture f;
+        MainApp& w = *f.window;
+        std::vector<std::uint8_t> picture(54 + 256 * 256 * 3, 0x40);
+        const std::uint8_t header[54] = {'B', 'M', 0x36, 0x00, 0x03, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 1, 0, 0,
+            0, 1, 0, 0, 1, 0, 24, 0};
+        std::copy(std::begin(header), std::end(header), picture.begin());
+        f.folder.Write("bmp/y.bmp", picture);
+        QTest::mouseClick(w.File2->viewport(), Qt::LeftButton, {}, w.File2->visualItemRect(w.File2->item(1)).center());
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error! Wrong BMP type file! (P12)"});
+        QString item = w.MenuWindow()->mnuRemap->text();
+        item.remove('&');
+        QCOMPARE(QString::fromStdString(f.services.messageDetails.at(0)),
+            "File: C:\\bmp\\y.bmp\nBMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no "
+            "colour table, 196,662 bytes where 66,614 are expected. 24-bit colour: \"" + item
+                + "\" in the bitmap list's right-click menu converts it by colour.");
+    }
+
     // The real box: the design's text exactly as its text, the detail under it.
     void theQtBoxShowsTheDetailAsItsInformativeText()
     {

@@ -20,7 +20,12 @@ const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kPalette = (kSamples / "pal.bin").string();
 constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
+// Pictures colour remapping reads are pointed to it, where the converter has it.
+#if QUILLMARSH_CONVERT_CAN_REMAP
+constexpr char kSaveAs[] = "`quillmarsh-convert to-texture --remap` converts it by colour.";
+#else
 constexpr char kSaveAs[] = "save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256.";
+#endif
 
 RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
 {
@@ -62,8 +67,12 @@ TEST_F(PaintProgramBitmaps, EachIsExplainedAndItsColoursChecked)
         bool written;
     };
     const std::string refusedP12 = "Error! Wrong BMP type file! (P12) -- ";
+#if QUILLMARSH_CONVERT_CAN_REMAP
+    const std::string pngAdvice = kSaveAs;
+#else
     const std::string pngAdvice = "Save it as a BMP file, 8-bit indexed (256 colours), uncompressed, Windows 3 header, "
                                   "256 x 256.";
+#endif
     const std::vector<Expected> table{
         {"reordered-tail.xaf.bmp",
             "warning: colour table: the same colours as pal.bin in another order (256 of 256 entries elsewhere); the "

@@ -6,6 +6,7 @@
 #include "engine/palette_compare.h"
 #include "engine/path_helpers.h"
 #include "platform/files.h"
+#include "tools/convert/console_host.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,7 +82,7 @@ int RunCheck(InputNames& inputs, const std::string& palettePath,
             continue;
         }
         const FileRole role = RoleOf(*path);
-        const Explanation e = ExplainFile(*path, role);
+        const Explanation e = ExplainFile(*path, role, ConverterRemapAdvice());
         std::string line = input + ": ";
         if (!e.opened)
             line += "refused: " + std::string(OpenFailure(role)) + " -- "

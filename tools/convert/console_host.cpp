@@ -8,6 +8,15 @@
 #include <filesystem>
 #include <ostream>
 
+std::string ConverterRemapAdvice()
+{
+#if QUILLMARSH_CONVERT_CAN_REMAP
+    return "`quillmarsh-convert to-texture --remap` converts it by colour";
+#else
+    return {};
+#endif
+}
+
 ConsoleHost::ConsoleHost(std::string outFolderAsGiven, std::ostream& out, std::ostream& err, ExistingTargets existing)
     : m_outPrefix(std::move(outFolderAsGiven))
     , m_existing(existing)
@@ -104,7 +113,7 @@ void ConsoleHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std:
         && (info.biHeight == standard.biHeight || info.biHeight == -standard.biHeight)
         && info.biBitCount == standard.biBitCount && info.biCompression == standard.biCompression;
     if (!plain && !m_inputPath.empty()) {
-        const Explanation explained = ExplainFile(m_inputPath, FileRole::Bitmap);
+        const Explanation explained = ExplainFile(m_inputPath, FileRole::Bitmap, RemapAdvice());
         if (!explained.intact)
             Warn(explained.Text());
     }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Where an explanation points a picture that converts by colour, in a build
+// that can remap; empty in one that cannot (built without an image library).
+std::string ConverterRemapAdvice();
+
 // Runs the engine with default file names and no window: each message becomes
 // one line on the error stream, prefixed with the input as the user gave it and
 // followed by " -- " and the explanation; each warning a line
@@ -54,6 +58,7 @@ public:
     bool KeepsExistingFiles() const override { return m_existing == ExistingTargets::NoClobber; }
     void FileWritten(const std::string& path) override;
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
+    std::string RemapAdvice() const override { return ConverterRemapAdvice(); }
 
 private:
     // An output named the way the user named the output folder.

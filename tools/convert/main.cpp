@@ -27,30 +27,34 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillmarsh-convert to-bmp [--palette FILE] [EXISTING] [-0] --out FOLDER TEXTURE...\n"
-    "       quillmarsh-convert to-texture [--palette FILE] [EXISTING] [-0] --out FOLDER BITMAP...\n"
-    "       quillmarsh-convert to-texture --remap [--palette FILE] [EXISTING] [-0] --out FOLDER PICTURE...\n"
-    "       quillmarsh-convert check [--palette FILE] [-0] FILE...\n"
-    "       quillmarsh-convert --help | --version\n"
+    "usage: quillmarsh-convert to-bmp [-p FILE] [EXISTING] [-0] -o FOLDER [--] TEXTURE...\n"
+    "       quillmarsh-convert to-texture [-p FILE] [EXISTING] [-0] -o FOLDER [--] BITMAP...\n"
+    "       quillmarsh-convert to-texture --remap [-p FILE] [EXISTING] [-0] -o FOLDER [--] PICTURE...\n"
+    "       quillmarsh-convert check [-p FILE] [-0] [--] FILE...\n"
+    "       quillmarsh-convert -h | --help | --version\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
-    "            palette (default: the pal.bin --version names)\n"
+    "            palette\n"
     "to-texture  writes FOLDER/<bitmap name up to its second dot> for each bitmap:\n"
     "            plane.xaf.BMP gives plane.xaf, plane.BMP stays plane.BMP; it keeps\n"
     "            the bitmap's indices and warns when its colours differ from the palette\n"
     "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
     "            index of its colour, or of the nearest colour (counted in a warning)\n"
-    "\n"
-    "EXISTING    what becomes of an output file that exists already (default: replaced)\n"
-    "  --no-clobber  keep it and skip the input, saying so on standard error\n"
-    "                (not a problem for the exit status)\n"
-    "  --backup      keep it as NAME~, replacing an older NAME~\n"
-    "\n"
     "check       writes nothing; prints for each file whether it is accepted or\n"
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
     "\n"
-    "-           among the inputs: the names on standard input, one per line, or\n"
-    "  -0        separated by NUL bytes (find ... -print0); a file named - is ./-\n"
+    "-o, --out FOLDER      the folder to write into; it must exist\n"
+    "-p, --palette FILE    the palette (default: the pal.bin --version names)\n"
+    "EXISTING              what becomes of an output file that exists already\n"
+    "                      (default: replaced)\n"
+    "  -n, --no-clobber    keep it and skip the input, saying so on standard error\n"
+    "                      (not a problem for the exit status)\n"
+    "  -b, --backup        keep it as NAME~, replacing an older NAME~\n"
+    "-                     among the inputs: the names on standard input, one per\n"
+    "  -0                  line, or separated by NUL bytes (find ... -print0);\n"
+    "                      a file named - is ./-\n"
+    "--                    ends the options: a name after it may begin with -\n"
+    "                      (-x.xaf); any other argument beginning with - is an option\n"
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
@@ -67,7 +71,10 @@ int PrintVersion()
 
 int UsageError(const std::string& problem)
 {
-    std::cerr << "quillmarsh-convert: " << problem << "\n" << kUsage;
+    // The synopsis only: the whole help would push the problem off the screen.
+    const std::string_view usage(kUsage);
+    std::cerr << "quillmarsh-convert: " << problem << "\n" << usage.substr(0, usage.find("\n\n") + 1)
+              << "Try 'quillmarsh-convert --help' for more information.\n";
     return 2;
 }
 
@@ -121,27 +128,45 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
 
     bool optionsDone = false;
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (!optionsDone && arg == "--") {
+        std::string arg = argv[i];
+        // A lone "-" is the names on standard input; after "--" a name may begin with "-".
+        if (optionsDone || arg == InputNames::kFromStandardInput || !arg.starts_with("-")) {
+            args.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
             optionsDone = true;
-        } else if (!optionsDone && (arg == "--palette" || (arg == "--out" && converting))) {
-            if (i + 1 >= argc)
+            continue;
+        }
+        // --out=FOLDER and --palette=FILE, as GNU tools take them.
+        std::optional<std::string> attached;
+        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        const std::string option = arg == "-o" ? "--out" : arg == "-p" ? "--palette" : arg == "-n" ? "--no-clobber"
+            : arg == "-b" ? "--backup" : arg;
+        const bool takesValue = option == "--palette" || (option == "--out" && converting);
+        if (attached && !takesValue)
+            return UsageError("unknown option '" + std::string(argv[i]) + "'");
+        if (takesValue) {
+            if (!attached && i + 1 >= argc)
                 return UsageError(arg + " needs a value");
-            (arg == "--out" ? args.out : args.palette.emplace()) = argv[++i];
-        } else if (!optionsDone && arg == "-0") {
+            (option == "--out" ? args.out : args.palette.emplace()) = attached ? *attached : argv[++i];
+        } else if (option == "-0") {
             args.nulSeparated = true;
-        } else if (!optionsDone && arg == "--remap" && args.command == Arguments::Command::ToTexture) {
+        } else if (option == "--remap" && args.command == Arguments::Command::ToTexture) {
             args.remap = true;
-        } else if (!optionsDone && converting && (arg == "--no-clobber" || arg == "--backup")) {
-            const auto chosen = arg == "--backup" ? ConsoleHost::ExistingTargets::Backup
-                                                  : ConsoleHost::ExistingTargets::NoClobber;
+        } else if (converting && (option == "--no-clobber" || option == "--backup")) {
+            const auto chosen = option == "--backup" ? ConsoleHost::ExistingTargets::Backup
+                                                     : ConsoleHost::ExistingTargets::NoClobber;
             if (args.existing != ConsoleHost::ExistingTargets::Replace && args.existing != chosen)
                 return UsageError("--no-clobber and --backup cannot be used together");
             args.existing = chosen;
-        } else if (!optionsDone && arg.starts_with("--")) {
-            return UsageError("unknown option '" + arg + "'");
         } else {
-            args.inputs.push_back(arg);
+            // Not taken for a file: a mistyped option would otherwise be "not found" at best.
+            return UsageError("unknown option '" + arg + "' for " + command
+                + " (a file whose name begins with - goes after --)");
         }
     }
     if (converting && args.out.empty())
