@@ -202,8 +202,9 @@ bool Remappable(const BitmapShape& s, std::uint32_t offBits, std::uint64_t fileS
     const std::int64_t rows = s.height < 0 ? -s.height : s.height;
     if (s.width != kTextureSide || rows != kTextureSide)
         return false;
-    const bool knownHeader = s.headerSize == 12 || s.headerSize == 40 || s.headerSize == 52 || s.headerSize == 56
-        || s.headerSize == 108 || s.headerSize == 124;
+    // Not the V2 and V3 headers (52 and 56 bytes): the image library refuses them.
+    const bool knownHeader = s.headerSize == 12 || s.headerSize == 40 || s.headerSize == 64 || s.headerSize == 108
+        || s.headerSize == 124;
     const bool knownDepth = s.bitCount == 1 || s.bitCount == 4 || s.bitCount == 8 || s.bitCount == 16
         || s.bitCount == 24 || s.bitCount == 32;
     const bool knownCompression = s.compression == 0 || (s.compression == 1 && s.bitCount == 8)

@@ -23,8 +23,10 @@ constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
 // Pictures colour remapping reads are pointed to it, where the converter has it.
 #if QUILLMARSH_CONVERT_CAN_REMAP
 constexpr char kSaveAs[] = "`quillmarsh-convert to-texture --remap` converts it by colour.";
+const std::string kRemapTail = "; `quillmarsh-convert to-texture --remap` converts it by colour";
 #else
 constexpr char kSaveAs[] = "save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256.";
+const std::string kRemapTail;
 #endif
 
 RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
@@ -76,7 +78,8 @@ TEST_F(PaintProgramBitmaps, EachIsExplainedAndItsColoursChecked)
     const std::vector<Expected> table{
         {"reordered-tail.xaf.bmp",
             "warning: colour table: the same colours as pal.bin in another order (256 of 256 entries elsewhere); the "
-            "texture keeps the bitmap's indices, so it shows other colours than the bitmap\n",
+            "texture keeps the bitmap's indices, so it shows other colours than the bitmap"
+                + kRemapTail + "\n",
             "accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 256-colour "
             "table, 66,614 bytes. Colour table: the same colours as pal.bin in another order (256 of 256 entries "
             "elsewhere).\n",

@@ -286,6 +286,71 @@ TEST_F(ConverterTest, UsageErrorsExitWithTwo)
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
 
+// -o, -p, -n, -b and --out=, --palette= as GNU users type them: each does what its long form does.
+TEST_F(ConverterTest, ShortOptionsDoWhatTheLongOnesDo)
+{
+    std::vector<std::uint8_t> grey(1024);
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        grey[i] = i % 4 == 3 ? 0 : static_cast<std::uint8_t>(i / 4);
+    folder.Write("grey.pal", grey);
+    const std::vector<std::uint8_t> old{1, 2, 3};
+    struct Case {
+        std::vector<std::string> args;
+        bool replaced;
+        bool backedUp;
+        bool greyPalette;
+    };
+    const std::vector<Case> cases{
+        {{"to-bmp", "-o", "bmp", "-p", "grey.pal", "tex/tail.xaf"}, true, false, true},
+        {{"to-bmp", "--out=bmp", "--palette=grey.pal", "tex/tail.xaf"}, true, false, true},
+        {{"to-bmp", "-n", "-o", "bmp", "tex/tail.xaf"}, false, false, false},
+        {{"to-bmp", "-b", "-o", "bmp", "tex/tail.xaf"}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string label = testing::PrintToString(c.args);
+        folder.Write("bmp/tail.xaf.BMP", old);
+        fs::remove(folder.Native("bmp/tail.xaf.BMP~"));
+        const RunResult run = Convert(folder, c.args);
+        EXPECT_EQ(run.status, 0) << label << run.err;
+        const std::vector<std::uint8_t> written = folder.Read("bmp/tail.xaf.BMP");
+        EXPECT_EQ(written != old, c.replaced) << label;
+        EXPECT_EQ(folder.Exists("bmp/tail.xaf.BMP~"), c.backedUp) << label;
+        if (c.replaced) {
+            ASSERT_EQ(written.size(), 66614u) << label;
+            EXPECT_EQ(std::vector<std::uint8_t>(written.begin() + 54, written.begin() + 1078) == grey, c.greyPalette)
+                << label;
+        }
+    }
+}
+
+// An unknown argument that begins with - is a usage error, not a file that is
+// not found; after -- it is a name.
+TEST_F(ConverterTest, AnArgumentBeginningWithADashIsAnOptionUntilDoubleDash)
+{
+    fs::copy_file(folder.Native("tex/tail.xaf"), folder.Native("-x.xaf"));
+    for (const auto& [args, named] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"to-bmp", "-o", "bmp", "-x.xaf"}, "-x.xaf"},
+             {{"to-bmp", "--outt", "bmp", "tex/tail.xaf"}, "--outt"},
+             {{"to-texture", "-q", "-o", "back", "bmp/a.BMP"}, "-q"},
+             {{"check", "-o", "bmp", "tex/tail.xaf"}, "-o"},
+             {{"check", "--remap", "tex/tail.xaf"}, "--remap"},
+             {{"to-bmp", "-n=1", "-o", "bmp", "tex/tail.xaf"}, "-n=1"},
+         }) {
+        const RunResult run = Convert(folder, args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_TRUE(run.err.starts_with("quillmarsh-convert: unknown option '" + named + "'")) << run.err;
+        EXPECT_NE(run.err.find("Try 'quillmarsh-convert --help'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Native("bmp")));
+
+    const RunResult converted = Convert(folder, {"to-bmp", "-o", "bmp", "--", "-x.xaf", "tex/tail.xaf"});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, Written("bmp", "-x.xaf.BMP") + Written("bmp", "tail.xaf.BMP"));
+    const RunResult checked = Convert(folder, {"check", "--", "-x.xaf"});
+    EXPECT_TRUE(checked.out.starts_with("-x.xaf: accepted")) << checked.out << checked.err;
+}
+
 TEST_F(ConverterTest, FindsItsPaletteBesideItselfOnAPathLongerThan255Characters)
 {
     const fs::path copy = CopyToPathOfLength(kConverter, folder.native(), 258);

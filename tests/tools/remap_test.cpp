@@ -3,6 +3,7 @@
 // Pillow (make_picture_variants.py).
 
 #include "platform/process.h"
+#include "tests/engine/shaped_bitmap.h"
 #include "tests/temp_folder.h"
 #include "tests/tools/run_in_folder.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -179,6 +181,51 @@ TEST_F(RemapTest, PicturesThatCannotBeRemappedAreReportedOneLineEach)
         "pictures/none.png: Cannot open this picture file",
     }));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native("back")), fs::directory_iterator()), 1);
+}
+
+// The explanation of a refused or altered picture points to --remap exactly
+// where --remap converts it: never to a way that then fails.
+TEST_F(RemapTest, ExplanationsPointToRemapWhereRemapConvertsThePicture)
+{
+    using shaped::Shape;
+    const std::map<std::string, Shape> shapes{
+        {"os2_12", {.headerSize = 12}},
+        {"os2_64", {.headerSize = 64}},
+        {"v3_56", {.headerSize = 56}},
+        {"v4_108", {.headerSize = 108}},
+        {"v5_124", {.headerSize = 124}},
+        {"bits_1", {.bitCount = 1, .tableEntries = 2}},
+        {"bits_4", {.bitCount = 4, .tableEntries = 16}},
+        {"bits_16", {.bitCount = 16, .tableEntries = 0}},
+        {"bits_24", {.bitCount = 24, .tableEntries = 0}},
+        {"bits_24_exact_size_field", {.bitCount = 24, .tableEntries = 0, .sizeField = 66614}},
+        {"bits_32", {.bitCount = 32, .tableEntries = 0}},
+        {"rle8", {.compression = 1, .pixelBytes = 5000}},
+        {"rle4", {.bitCount = 4, .compression = 2, .tableEntries = 16, .pixelBytes = 3000}},
+        {"colours_58", {.coloursUsed = 58, .tableEntries = 58}},
+        {"size_field_0", {.sizeField = 0}},
+        {"size_field_54", {.sizeField = 54}},
+        {"size_512", {.width = 512, .height = 512}},
+        {"bits_24_cut_short", {.bitCount = 24, .tableEntries = 0, .cutTo = 100000}},
+    };
+    std::vector<std::string> check{"check", "--palette", kPalette};
+    std::vector<std::string> remap{"to-texture", "--remap", "--palette", kPalette, "--out", "back"};
+    for (const auto& [name, shape] : shapes) {
+        folder.Write("pictures/" + name, shaped::Build(shape));
+        check.push_back("pictures/" + name);
+        remap.push_back("pictures/" + name);
+    }
+    const std::vector<std::string> lines = Lines(Convert(folder, check).out);
+    Convert(folder, remap);
+    int pointed = 0;
+    for (const auto& [name, shape] : shapes) {
+        const auto line = std::ranges::find_if(lines, [&](const std::string& l) { return l.starts_with("pictures/" + name + ": "); });
+        ASSERT_NE(line, lines.end()) << name;
+        const bool pointsToRemap = line->find("`quillmarsh-convert to-texture --remap` converts it by colour") != std::string::npos;
+        EXPECT_EQ(pointsToRemap, folder.Exists("back/" + name)) << *line;
+        pointed += pointsToRemap;
+    }
+    EXPECT_GT(pointed, 10);
 }
 
 TEST_F(RemapTest, RemapBelongsToToTexture)

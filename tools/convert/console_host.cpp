@@ -121,7 +121,10 @@ void ConsoleHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std:
     if (!m_palette || info.biBitCount != 8 || entries == 0)
         return;
     const PaletteComparison comparison = ComparePalette(colours, entries, *m_palette);
-    if (comparison.kind != PaletteComparison::Kind::Same)
+    if (comparison.kind != PaletteComparison::Kind::Same) {
+        const std::string remap = RemapAdvice();
         Warn("colour table: " + comparison.Text(m_paletteName)
-            + "; the texture keeps the bitmap's indices, so it shows other colours than the bitmap");
+            + "; the texture keeps the bitmap's indices, so it shows other colours than the bitmap"
+            + (remap.empty() ? "" : "; " + remap));
+    }
 }
