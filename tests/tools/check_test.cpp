@@ -82,7 +82,7 @@ TEST_F(PaintProgramBitmaps, EachIsExplainedAndItsColoursChecked)
                 + kRemapTail + "\n",
             "accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 256-colour "
             "table, 66,614 bytes. Colour table: the same colours as pal.bin in another order (256 of 256 entries "
-            "elsewhere).\n",
+            "elsewhere)" + kRemapTail + ".\n",
             true},
         {"fewer-tail.xaf.bmp",
             refusedP12 + "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 58-colour "

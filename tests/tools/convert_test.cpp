@@ -20,6 +20,11 @@ namespace {
 const fs::path kConverter = fs::absolute(QUILLMARSH_CONVERT);
 const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kNoSuchFile = MissingFileReason();
+#if QUILLMARSH_CONVERT_CAN_REMAP
+const std::string kRemapTail = "; `quillmarsh-convert to-texture --remap` converts it by colour";
+#else
+const std::string kRemapTail; // a converter without an image library points nowhere
+#endif
 
 // Runs the converter in the scratch folder, as a user would from a shell there.
 RunResult Convert(const TempFolder& folder, const std::vector<std::string>& args, const fs::path& program = kConverter)
@@ -154,7 +159,8 @@ TEST_F(ConverterTest, CheckWritesNothingAndSaysWhetherEachFileConvertsIntact)
     const RunResult mixed = Convert(folder, {"check", "bmp/other.BMP", "bmp/missing.BMP"});
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.out, "bmp/other.BMP: accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header "
-                         "(40 bytes), 256-colour table, 66,614 bytes. Colour table: 1 of 256 entries differ from pal.bin.\n"
+                         "(40 bytes), 256-colour table, 66,614 bytes. Colour table: 1 of 256 entries differ from pal.bin"
+                         + kRemapTail + ".\n"
                          "bmp/missing.BMP: refused: Error Creating BMP File (P8) -- " + kNoSuchFile
                          + ". The file cannot be opened. Check its name and folder, that you may read it, and that it "
                            "is a file, not a folder.\n");

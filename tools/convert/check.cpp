@@ -97,7 +97,10 @@ int RunCheck(InputNames& inputs, const std::string& palettePath,
                 line += " Colour table: none.";
             } else if (palette) {
                 const PaletteComparison c = ComparePalette(e.colours, std::uint32_t(e.colours.size() / 4), *palette);
-                line += " Colour table: " + c.Text(paletteName) + ".";
+                // An accepted bitmap in other colours: its texture would show other colours.
+                const std::string remap = ConverterRemapAdvice();
+                const bool pointToRemap = c.kind != PaletteComparison::Kind::Same && e.refusal.empty() && !remap.empty();
+                line += " Colour table: " + c.Text(paletteName) + (pointToRemap ? "; " + remap : "") + ".";
                 intact = intact && c.kind == PaletteComparison::Kind::Same;
             }
             intact = intact && palette.has_value();
