@@ -5,9 +5,10 @@
 // size, row order, colour depth, compression and colour table; for a texture or
 // a palette its size against the expected one. The verdict is the one the
 // conversion reaches, by the same tests (formats.h); the advice says how to
-// save the file so that it converts cleanly. Any bytes are safe input: fields
-// past the end of what was given count as absent, as zeros where the
-// conversion would read zeros.
+// convert the picture it holds: by colour where the program can and the
+// picture allows, otherwise by saving it again so that it converts cleanly.
+// Any bytes are safe input: fields past the end of what was given count as
+// absent, as zeros where the conversion would read zeros.
 
 #include "engine/host.h"
 #include "platform/dib.h"

@@ -147,8 +147,13 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
         const std::string option = arg == "-o" ? "--out" : arg == "-p" ? "--palette" : arg == "-n" ? "--no-clobber"
             : arg == "-b" ? "--backup" : arg;
         const bool takesValue = option == "--palette" || (option == "--out" && converting);
+        // Not taken for a file: a mistyped option would otherwise be "not found" at best.
+        const auto unknown = [&] {
+            return UsageError("unknown option '" + std::string(argv[i]) + "' for " + command
+                + " (a file whose name begins with - goes after --)");
+        };
         if (attached && !takesValue)
-            return UsageError("unknown option '" + std::string(argv[i]) + "'");
+            return unknown();
         if (takesValue) {
             if (!attached && i + 1 >= argc)
                 return UsageError(arg + " needs a value");
@@ -164,9 +169,7 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
                 return UsageError("--no-clobber and --backup cannot be used together");
             args.existing = chosen;
         } else {
-            // Not taken for a file: a mistyped option would otherwise be "not found" at best.
-            return UsageError("unknown option '" + arg + "' for " + command
-                + " (a file whose name begins with - goes after --)");
+            return unknown();
         }
     }
     if (converting && args.out.empty())
