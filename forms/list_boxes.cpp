@@ -48,8 +48,8 @@ DriveListBox::DriveListBox(QWidget* parent)
     for (const platform::Drive& drive : platform::Drives().drives()) {
         const QChar letter = QChar::fromLatin1(drive.letter).toLower();
         QString text = QStringLiteral("%1:").arg(letter);
-        if (!drive.label.empty())
-            text += QStringLiteral(" [%1]").arg(Text(drive.label));
+        if (const std::string label = platform::LabelOf(drive); !label.empty())
+            text += QStringLiteral(" [%1]").arg(Text(label));
         addItem(style()->standardIcon(IconOf(drive.kind)), text);
     }
     connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::DriveChanged);

@@ -34,11 +34,17 @@ struct Drive {
     // Windows a drive's root ("C:\") or any folder.
     std::string root;
     DriveKind kind;
-    // The text a drive list shows in brackets after the letter: on Windows the
-    // volume label, or for a network drive the share it stands for; empty
-    // when the drive has no medium or no label. On Linux the native root.
+    // The text a drive list shows in brackets after the letter (see
+    // LabelOf); on Linux the native root. Detect leaves it empty on Windows,
+    // where asking takes a look at the medium.
     std::string label;
 };
+
+// What a drive list shows in brackets after the drive's letter: the label the
+// table holds, or else on Windows the volume label or, for a network drive,
+// the share it stands for. Empty when the drive has no medium or no label.
+// Only the window asks: it may wait on a slow drive.
+std::string LabelOf(const Drive& drive);
 
 class DriveTable {
 public:

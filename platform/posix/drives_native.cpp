@@ -34,6 +34,11 @@ void AppendMediaOf(const std::string& folder, std::vector<std::string>& roots)
 }
 } // namespace
 
+std::string LabelOf(const Drive& drive)
+{
+    return drive.label;
+}
+
 DriveTable DriveTable::Detect()
 {
     std::vector<std::string> media;

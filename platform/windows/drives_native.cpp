@@ -69,28 +69,30 @@ DriveKind KindOf(const std::string& root)
     }
 }
 
+} // namespace
+
 // A network drive is shown by the share it stands for, any other by its
 // volume label. A drive without a medium has neither; asking must not make
 // Windows put up its "insert a disk" box.
-std::string LabelOf(const std::string& root, DriveKind kind)
+std::string LabelOf(const Drive& drive)
 {
-    if (kind == DriveKind::Network) {
+    if (!drive.label.empty())
+        return drive.label;
+    if (drive.kind == DriveKind::Network) {
         char share[MAX_PATH + 1];
         DWORD size = sizeof share;
-        const std::string device = root.substr(0, 2);
+        const std::string device = drive.root.substr(0, 2);
         if (WNetGetConnectionA(device.c_str(), share, &size) == NO_ERROR)
             return share;
     }
     DWORD previousMode = 0;
     const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
     char label[MAX_PATH + 1];
-    const bool known = GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
+    const bool known = GetVolumeInformationA(drive.root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
     if (quiet)
         SetThreadErrorMode(previousMode, nullptr);
     return known ? label : std::string();
 }
-
-} // namespace
 
 DriveTable DriveTable::Detect()
 {
@@ -101,8 +103,7 @@ DriveTable DriveTable::Detect()
             const char letter = static_cast<char>('A' + i);
             std::string root{letter, ':', '\\'};
             const DriveKind kind = KindOf(root);
-            std::string label = LabelOf(root, kind);
-            drives.push_back({letter, std::move(root), kind, std::move(label)});
+            drives.push_back({letter, std::move(root), kind});
         }
     }
     return DriveTable(std::move(drives));
