@@ -5,6 +5,7 @@
 #include "forms/input_block.h"
 #include "tests/forms/select_rows.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -160,11 +161,18 @@ private slots:
             written = true;
         });
         const auto join = qScopeGuard([&writer] { writer.join(); });
+        QElapsedTimer lasted;
+        lasted.start();
         QTRY_VERIFY_WITH_TIMEOUT(written, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(w.File1->count(), kBurst + 5, 30000);
+        // Two refreshes are a quiet time apart at least (less a coarse timer's slack).
+        const qint64 spaced = 1 + lasted.elapsed() / (forms::FolderWatch::kQuietMs * 9 / 10);
+        const qsizetype whileWritten = refreshes.count();
         QTest::qWait(kSettledMs);
         std::printf("refreshes for a burst of %d files written meanwhile: %d\n", kBurst, int(refreshes.count()));
-        QVERIFY2(refreshes.count() >= 1 && refreshes.count() <= kBurst / 200, qPrintable(QString::number(refreshes.count())));
+        QVERIFY2(whileWritten >= 1 && whileWritten <= spaced,
+            qPrintable(QStringLiteral("%1 refreshes in %2 ms").arg(whileWritten).arg(lasted.elapsed())));
+        QVERIFY(refreshes.count() <= whileWritten + 1);
     }
 
     void aSteadyStreamStillShowsBeforeItEnds()
