@@ -48,11 +48,13 @@ InputBlock::InputBlock()
     const QWidgetList windows = QApplication::topLevelWidgets();
     m_windows.assign(windows.begin(), windows.end());
     qApp->installEventFilter(this);
+    ++s_blocks;
 }
 
 InputBlock::~InputBlock()
 {
     qApp->removeEventFilter(this);
+    --s_blocks;
 }
 
 bool InputBlock::eventFilter(QObject* watched, QEvent* event)

@@ -21,11 +21,15 @@ public:
     InputBlock(const InputBlock&) = delete;
     InputBlock& operator=(const InputBlock&) = delete;
 
+    // Whether a block is in force now.
+    static bool Active() { return s_blocks > 0; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<const QWidget*> m_windows;
+    static inline int s_blocks = 0;
 };
 
 } // namespace forms

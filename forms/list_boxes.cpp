@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 
 namespace forms {
@@ -25,6 +27,50 @@ std::optional<std::string> CanonicalFolder(const std::string& path)
 }
 
 constexpr int kPathRole = Qt::UserRole;
+
+// The row whose data in `role` (the text, or a folder's path) is `wanted`, -1 when none.
+int RowOf(const QListWidget& list, const QString& wanted, int role)
+{
+    if (wanted.isNull())
+        return -1;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.item(i)->data(role).toString() == wanted)
+            return i;
+    }
+    return -1;
+}
+
+QString KeyAt(const QListWidgetItem* item, int role)
+{
+    return item ? item->data(role).toString() : QString();
+}
+
+// What the user sees of a list: the caret and the top row, by key, so that
+// they can be put back on the same entries once the list is filled again.
+struct ListView {
+    QString caret;
+    QString top;
+    int scroll;
+
+    ListView(const QListWidget& list, int role)
+        : caret(KeyAt(list.currentItem(), role))
+        , top(KeyAt(list.itemAt(0, 0), role))
+        , scroll(list.verticalScrollBar()->value())
+    {
+    }
+
+    void Restore(QListWidget& list, int role) const
+    {
+        const int caretRow = RowOf(list, caret, role);
+        if (caretRow >= 0)
+            list.selectionModel()->setCurrentIndex(list.model()->index(caretRow, 0), QItemSelectionModel::NoUpdate);
+        const int topRow = RowOf(list, top, role);
+        if (topRow >= 0)
+            list.scrollToItem(list.item(topRow), QAbstractItemView::PositionAtTop);
+        else
+            list.verticalScrollBar()->setValue(scroll);
+    }
+};
 
 QStyle::StandardPixmap IconOf(platform::DriveKind kind)
 {
@@ -95,14 +141,26 @@ bool DirListBox::SetPath(const std::string& path)
     const bool changed = *canonical != m_path;
     m_path = *canonical;
     platform::SetCurrentFolder(m_path);
-    Fill();
+    Fill(platform::ListFolders(m_path).value_or(std::vector<std::string>{}));
     if (changed)
         emit PathChanged();
     return true;
 }
 
-void DirListBox::Fill()
+bool DirListBox::Follow()
 {
+    std::vector<std::string> subfolders = platform::ListFolders(m_path).value_or(std::vector<std::string>{});
+    if (subfolders == m_subfolders)
+        return false;
+    const ListView view(*this, kPathRole);
+    Fill(std::move(subfolders));
+    view.Restore(*this, kPathRole);
+    return true;
+}
+
+void DirListBox::Fill(std::vector<std::string> subfolders)
+{
+    m_subfolders = std::move(subfolders);
     clear();
     // The chain from the root down: "Z:\", "home", "me", each opening its own folder.
     std::string chain = m_path.substr(0, 3);
@@ -127,7 +185,7 @@ void DirListBox::Fill()
     setCurrentItem(current);
 
     const std::string prefix = m_path.back() == '\\' ? m_path : m_path + "\\";
-    for (const std::string& name : platform::ListFolders(m_path).value_or(std::vector<std::string>{})) {
+    for (const std::string& name : m_subfolders) {
         auto* sub = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + Text(name), this);
         sub->setData(kPathRole, Text(prefix + name));
     }
@@ -186,6 +244,41 @@ void FileListBox::Refresh()
     addItems(names); // one insertion for the view to handle, not one per name
     setCurrentRow(-1, QItemSelectionModel::Clear);
     m_rereading = false;
+}
+
+bool FileListBox::Follow()
+{
+    QStringList names;
+    for (const std::string& name : platform::ListFiles(m_path, m_pattern).value_or(std::vector<std::string>{}))
+        names.append(Text(name));
+    bool same = names.size() == count();
+    for (int i = 0; same && i < count(); ++i)
+        same = item(i)->text() == names[i];
+    if (same)
+        return false;
+
+    QSet<QString> selected;
+    for (const QListWidgetItem* chosen : selectedItems())
+        selected.insert(chosen->text());
+    const ListView view(*this, Qt::DisplayRole);
+    m_rereading = true;
+    clear();
+    addItems(names);
+    // One selection of runs, not one change per name: thousands may be kept.
+    QItemSelection kept;
+    for (int first = 0; first < names.size(); ++first) {
+        if (!selected.contains(names[first]))
+            continue;
+        int last = first;
+        while (last + 1 < names.size() && selected.contains(names[last + 1]))
+            ++last;
+        kept.select(model()->index(first, 0), model()->index(last, 0));
+        first = last;
+    }
+    selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+    view.Restore(*this, Qt::DisplayRole);
+    m_rereading = false;
+    return true;
 }
 
 std::vector<std::string> FileListBox::Names() const

@@ -47,6 +47,10 @@ public:
     // current folder. False, changing nothing, when the folder cannot be opened:
     // it has gone, or it may not be read.
     bool SetPath(const std::string& path);
+    // Lists the subfolders as they are now on disk, keeping the caret and the
+    // scroll on the folders still there. False, changing nothing, when they
+    // are the ones listed.
+    bool Follow();
 
 signals:
     void PathChanged();
@@ -58,9 +62,10 @@ protected:
 
 private:
     void OpenItem(QListWidgetItem* item);
-    void Fill();
+    void Fill(std::vector<std::string> subfolders);
 
     std::string m_path;
+    std::vector<std::string> m_subfolders;
 };
 
 // The files of one folder matching a wildcard pattern, with extended
@@ -77,6 +82,10 @@ public:
     void SetPath(const std::string& path);
     // Re-reads the folder; the selection and the caret are cleared.
     void Refresh();
+    // Re-reads the folder as another program left it, keeping the selection,
+    // the caret and the scroll on the names still there, and telling nothing
+    // as Clicked does. False, changing nothing, when the names are the ones listed.
+    bool Follow();
 
     std::vector<std::string> Names() const;
     // The items' names from index 0, for the selected ones only.

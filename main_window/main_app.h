@@ -8,6 +8,7 @@
 #include "context_menu/frm_bar.h"
 #include "engine/file_locations.h"
 #include "forms/command_button.h"
+#include "forms/folder_watch.h"
 #include "forms/form.h"
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
@@ -53,6 +54,9 @@ public:
     forms::CommandButton* btnAbout;
     forms::CommandButton* btnExit;
     QTimer* Timer1;              // closes the first run's splash after two ticks
+    // Each pane's folder as other programs change it; the pane's lists follow.
+    forms::FolderWatch* Watch1;
+    forms::FolderWatch* Watch2;
 
     // Check1's state: 0 unchecked, 1 checked, 2 greyed.
     int Check1Value() const;
@@ -98,6 +102,7 @@ private:
     void ShowAbout(bool splash = false);
     void OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir);
     void FolderNotOpened(forms::DirListBox& dir, const QString& path);
+    void FollowDisk(forms::FolderWatch& watch, forms::DriveListBox& drive, forms::DirListBox& dir, forms::FileListBox& files);
     // Keeps the size the load leaves as the start every later layout scales
     // from, and the smallest size the window can take.
     void FixStart(QSize designOuter, forms::ScaleFactors screen);

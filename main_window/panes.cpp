@@ -1,6 +1,7 @@
 // The two browser panes: each drive list drives its folder list, each folder
 // list its file list, and the command buttons follow the focus between the
-// file lists, so that only one list holds a selection at a time.
+// file lists, so that only one list holds a selection at a time. Each pane's
+// lists follow what other programs do to its folder.
 
 #include "main_window/main_app.h"
 
@@ -34,6 +35,31 @@ void MainApp::ConnectPanes()
     connect(File2, &forms::FileListBox::Clicked, this, &MainApp::OnFile2Click);
     for (forms::DirListBox* dir : {Dir1, Dir2})
         connect(dir, &forms::DirListBox::OpenFailed, this, [this, dir](const QString& path) { FolderNotOpened(*dir, path); });
+
+    Watch1 = new forms::FolderWatch(this);
+    Watch2 = new forms::FolderWatch(this);
+    Watch1->Watch(Dir1->Path());
+    Watch2->Watch(Dir2->Path());
+    connect(Watch1, &forms::FolderWatch::Changed, this, [this] { FollowDisk(*Watch1, *Drive1, *Dir1, *File1); });
+    connect(Watch2, &forms::FolderWatch::Changed, this, [this] { FollowDisk(*Watch2, *Drive2, *Dir2, *File2); });
+}
+
+// A folder gone from under the pane takes it up to the nearest one left, as
+// when the user opens a folder that has gone; no message, as the user did
+// not ask for it.
+void MainApp::FollowDisk(forms::FolderWatch& watch, forms::DriveListBox& drive, forms::DirListBox& dir, forms::FileListBox& files)
+{
+    if (platform::FolderAccessOf(dir.Path()) != platform::FolderAccess::Readable) {
+        dir.SetPath(platform::NearestReadableFolder(dir.Path()));
+        const QSignalBlocker quiet(&drive);
+        drive.SetDrive(dir.Path());
+    } else {
+        dir.Follow();
+        files.Follow();
+        if (&files == File1)
+            OnFile1PathChange();
+    }
+    watch.Watch(dir.Path());
 }
 
 void MainApp::OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir)
@@ -70,6 +96,7 @@ void MainApp::OnDrive1Change()
 // Setting a file list's folder already re-reads it, so no second re-read follows.
 void MainApp::OnDir1Change()
 {
+    Watch1->Watch(Dir1->Path());
     File1->SetPath(Dir1->Path());
     OnFile1PathChange();
     btnBMP->setEnabled(false);
@@ -105,6 +132,7 @@ void MainApp::OnDrive2Change()
 
 void MainApp::OnDir2Change()
 {
+    Watch2->Watch(Dir2->Path());
     File2->SetPath(Dir2->Path());
     btnAF->setEnabled(false);
 }

@@ -1,0 +1,68 @@
+#include "forms/folder_watch.h"
+
+#include "forms/input_block.h"
+#include "platform/drives.h"
+
+#include <QApplication>
+
+namespace forms {
+namespace {
+
+bool TaskUnderWay()
+{
+    return InputBlock::Active() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+} // namespace
+
+FolderWatch::FolderWatch(QObject* parent)
+    : QObject(parent)
+{
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(kQuietMs);
+    m_longest.setSingleShot(true);
+    m_longest.setInterval(kLongestMs);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::Noticed);
+    connect(&m_quiet, &QTimer::timeout, this, &FolderWatch::Settle);
+    connect(&m_longest, &QTimer::timeout, this, &FolderWatch::Settle);
+}
+
+void FolderWatch::Watch(const std::string& path)
+{
+    const std::optional<std::string> native = platform::Drives().ToNative(path);
+    const QStringList wanted = native ? QStringList{QString::fromStdString(*native)} : QStringList{};
+    if (path != m_path) {
+        // A change noticed in the folder left is no change to the one shown now.
+        m_quiet.stop();
+        m_longest.stop();
+    }
+    m_path = path;
+    if (m_watcher.directories() == wanted)
+        return;
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (!wanted.isEmpty())
+        m_watcher.addPaths(wanted);
+}
+
+void FolderWatch::Noticed()
+{
+    m_quiet.start();
+    if (!m_longest.isActive())
+        m_longest.start();
+}
+
+void FolderWatch::Settle()
+{
+    if (TaskUnderWay()) {
+        // Asked again once the task is over; a stream no longer counts as waiting.
+        m_longest.stop();
+        m_quiet.start();
+        return;
+    }
+    m_quiet.stop();
+    m_longest.stop();
+    emit Changed();
+}
+
+} // namespace forms
