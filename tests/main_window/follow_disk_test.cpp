@@ -145,7 +145,11 @@ private slots:
         WindowFixture f;
         MainApp& w = *f.window;
         QSignalSpy refreshes(w.Watch1, &forms::FolderWatch::Changed);
+#ifdef _WIN32
+        constexpr int kBurst = 2000; // creating files under wine takes ten times as long
+#else
         constexpr int kBurst = 20000;
+#endif
         for (int i = 0; i < kBurst; ++i)
             Touch(f.folder, "tex/n" + std::to_string(i) + ".xaf");
         QTRY_COMPARE_WITH_TIMEOUT(w.File1->count(), kBurst + 5, 30000);
