@@ -37,6 +37,12 @@ void FolderWatch::Watch(const std::string& path)
         m_longest.stop();
     }
     m_path = path;
+#ifdef Q_OS_WIN
+    // A watch holds its folder open, and Windows keeps a folder whose removal
+    // is asked for while anything holds it: the pane would never see its folder
+    // go, nor the user be rid of it, while the window shows it. Not watched there.
+    return;
+#endif
     if (m_watcher.directories() == wanted)
         return;
     if (!m_watcher.directories().isEmpty())

@@ -8,7 +8,7 @@
 // is told while a long task runs with input blocked, nor while a modal
 // window or a popup menu is up: the task's own re-read stands, and a list
 // does not change under a question about its selection; the change is told
-// once they are over.
+// once they are over. Linux only for now (see Watch).
 
 #include <QFileSystemWatcher>
 #include <QObject>

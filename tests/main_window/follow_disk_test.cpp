@@ -113,9 +113,6 @@ private slots:
 
     void aFolderRemovedUnderThePaneMovesItUp()
     {
-#ifdef _WIN32
-        QSKIP("under wine, the removal of the folder a pane shows is not noticed: the pane stays on it");
-#endif
         WindowFixture f;
         MainApp& w = *f.window;
         std::filesystem::create_directories(f.folder.Native("tex/deep/er"));
@@ -145,11 +142,7 @@ private slots:
         WindowFixture f;
         MainApp& w = *f.window;
         QSignalSpy refreshes(w.Watch1, &forms::FolderWatch::Changed);
-#ifdef _WIN32
-        constexpr int kBurst = 2000; // creating files under wine takes ten times as long
-#else
         constexpr int kBurst = 20000;
-#endif
         for (int i = 0; i < kBurst; ++i)
             Touch(f.folder, "tex/n" + std::to_string(i) + ".xaf");
         QTRY_COMPARE_WITH_TIMEOUT(w.File1->count(), kBurst + 5, 30000);
@@ -162,9 +155,6 @@ private slots:
     // follows it a few times on the way, not once a file.
     void aBurstWrittenWhileTheWindowRunsIsReadAFewTimes()
     {
-#ifdef _WIN32
-        QSKIP("under wine, writing 20,000 files while the window re-reads the folder outlasts the test's time limit");
-#endif
         WindowFixture f;
         MainApp& w = *f.window;
         QSignalSpy refreshes(w.Watch1, &forms::FolderWatch::Changed);
