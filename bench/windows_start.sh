@@ -19,9 +19,7 @@ repo=$(cd "$here/.." && pwd)
 source "$repo/tests/e2e/lib.sh"
 require Xvfb=xvfb xdotool=xdotool /usr/bin/convert=imagemagick x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix
 ROUNDS=${ROUNDS:-10}
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
-[[ -x $wine ]] || { echo "windows_start: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
+require_wine
 BIN=$(cd "${1:-$repo/build-win64-gui/bin}" && pwd)
 [[ -f $BIN/quillmarsh.exe ]] || { echo "windows_start: no $BIN/quillmarsh.exe: build it first" >&2; exit 1; }
 
@@ -33,10 +31,6 @@ cmake -S "$here/windows_start" -B "$minimal_build" -DCMAKE_TOOLCHAIN_FILE="$repo
 cmake --build "$minimal_build" -j"$(nproc)" >/dev/null
 MINIMAL=$minimal_build/minimal_list.exe
 
-stop_wine() {
-    [[ -n ${WINEPREFIX:-} ]] && "$wineserver" -k 2>/dev/null || true
-    cleanup
-}
 trap stop_wine EXIT
 temp_dir APP_DIR
 temp_dir STATE_DIR
@@ -48,7 +42,7 @@ cp "$SAMPLES"/*.xaf "$DATA_DIR/textures/"
 printf '%s\r\n' "$(windows_path "$DATA_DIR/textures")" "$(windows_path "$DATA_DIR/bitmaps")" 1 "" >"$APP_DIR/$SETTINGS"
 export WINEPREFIX=$PREFIX_DIR WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_xvfb >&2
-make_wine_prefix "$wine"
+make_wine_prefix
 "$wineserver" -w
 # One server for every start, as on a desktop where wine already runs.
 "$wineserver" -p

@@ -29,8 +29,6 @@ FolderWatch::FolderWatch(QObject* parent)
 
 void FolderWatch::Watch(const std::string& path)
 {
-    const std::optional<std::string> native = platform::Drives().ToNative(path);
-    const QStringList wanted = native ? QStringList{QString::fromStdString(*native)} : QStringList{};
     if (path != m_path) {
         // A change noticed in the folder left is no change to the one shown now.
         m_quiet.stop();
@@ -43,6 +41,8 @@ void FolderWatch::Watch(const std::string& path)
     // go, nor the user be rid of it, while the window shows it. Not watched there.
     return;
 #endif
+    const std::optional<std::string> native = platform::Drives().ToNative(path);
+    const QStringList wanted = native ? QStringList{QString::fromStdString(*native)} : QStringList{};
     if (m_watcher.directories() == wanted)
         return;
     if (!m_watcher.directories().isEmpty())

@@ -294,14 +294,82 @@ shoot_main_painted() { # file
 }
 
 # ---------------------------------------------------------------- wine
+# Debian's wine64 package keeps its programs out of PATH.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
+
+require_wine() {
+    [[ -x $wine ]] || { echo "$0: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
+}
+
+# The EXIT trap of a script that runs wine: the prefix's server ends with the rest.
+stop_wine() {
+    if [[ -n ${WINEPREFIX:-} ]]; then
+        "$wineserver" -k 2>/dev/null || true
+    fi
+    cleanup
+}
 
 # Makes the wine prefix $WINEPREFIX on this display, with the fonts a Windows
 # desktop has in C:\Windows\Fonts: Debian's wine does not look for its own
 # (fonts-wine) where the package puts them, and without Tahoma, what "MS
 # Shell Dlg" stands for, Qt's text falls back to the first face it finds.
-make_wine_prefix() { # wine
-    local fonts=/usr/share/wine/fonts
+make_wine_prefix() {
+    local fonts=/usr/share/wine/fonts started=$SECONDS
     [[ -f $fonts/tahoma.ttf ]] || fail "no $fonts/tahoma.ttf: install fonts-wine (scripts/windows_test.sh does)"
-    "$1" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
+    "$wine" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
     cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    note "wine prefix made in $((SECONDS - started)) s" >&2
+}
+
+# Starts the Windows program `program` under wine from WORK_DIR, waits for its
+# main window, presses Exit (Alt+E) until it ends (a first run shows the
+# About splash over it for two seconds) and checks that it ended well.
+# Sets MAIN_ID.
+wine_run_and_exit() { # program (Windows or Linux path)
+    local started=$SECONDS ended=
+    (cd "$WORK_DIR" && exec "$wine" "$1") >"$STATE_DIR/app.log" 2>&1 &
+    APP_PID=$!
+    # Wine names the X window after the window's title.
+    MAIN_ID=
+    for _ in $(seq 600); do
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its main window appeared"
+        MAIN_ID=$(xdo search --onlyvisible --name "^$MAIN_TITLE\$" 2>/dev/null | head -n 1 || true)
+        [[ -n $MAIN_ID ]] && break
+        sleep "$POLL"
+    done
+    [[ -n $MAIN_ID ]] || fail "the main window did not appear within a minute"
+    note "main window $MAIN_ID after $((SECONDS - started)) s"
+    for _ in $(seq 30); do
+        xdo windowactivate --sync "$MAIN_ID" 2>/dev/null || xdo windowfocus --sync "$MAIN_ID" 2>/dev/null || true
+        xdo key alt+e
+        for _ in $(seq 10); do
+            kill -0 "$APP_PID" 2>/dev/null || { ended=yes; break; }
+            sleep "$POLL"
+        done
+        [[ -n $ended ]] && break
+    done
+    [[ -n $ended ]] || fail "the program is still running after Alt+E"
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    ((status == 0)) || fail "the program ended with status $status"
+}
+
+# ---------------------------------------------------------------- layout and pictures
+# No control outside the client area, none over another; with a start
+# layout given, every control at `factor` times its start place, within a
+# pixel. Reads the layout the program dumps into DUMP_DIR.
+check_layout() { # window what [start-dump factor]
+    local result
+    result=$("$PY" "$E2E_DIR/layout_check.py" "$DUMP_DIR/$1.txt" "${@:3}")
+    [[ $result == ok* ]] || fail "$2: $result"
+    note "$2: ${result#ok, }"
+}
+
+same_picture() { # before after what
+    local differ
+    differ=$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ $differ == 0 ]] || fail "$3: $differ pixels differ between $(basename "$1") and $(basename "$2")"
+    note "$3: $(basename "$2") equals $(basename "$1") pixel for pixel"
 }

@@ -46,42 +46,6 @@ wait_laid_out() { # window size-test what
 is_size() { [[ $1 == "$WANT_W" && $2 == "$WANT_H" ]]; }
 is_larger() { ((($1 > WANT_W && $2 >= WANT_H) || ($1 >= WANT_W && $2 > WANT_H))); }
 
-# No control outside the client area, none over another; with a start
-# layout given, every control at `factor` times its start place, within a pixel.
-check_layout() { # window what [start-dump factor]
-    local result
-    result=$("$PY" - "$DUMP_DIR/$1.txt" "${3:-}" "${4:-0}" <<'EOF'
-import sys
-def read(path):
-    lines = open(path).read().split("\n")
-    w, h = map(int, lines[0].split()[1:])
-    return (w, h), {p[0]: tuple(map(int, p[1:])) for p in (l.split() for l in lines[1:] if l)}
-(w, h), rects = read(sys.argv[1])
-problems = []
-for name, (x, y, cw, ch) in rects.items():
-    if x < 0 or y < 0 or x + cw > w or y + ch > h or cw <= 0 or ch <= 0:
-        problems.append(f"{name} {x},{y} {cw}x{ch} leaves the {w}x{h} window")
-names = sorted(rects)
-for i, a in enumerate(names):
-    ax, ay, aw, ah = rects[a]
-    for b in names[i + 1:]:
-        bx, by, bw, bh = rects[b]
-        if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah:
-            problems.append(f"{a} overlaps {b}")
-if sys.argv[2]:
-    factor = float(sys.argv[3])
-    _, start = read(sys.argv[2])
-    for name, was in start.items():
-        now = rects.get(name)
-        if now is None or any(abs(n - factor * v) > 1 for n, v in zip(now, was)):
-            problems.append(f"{name} is {now}, not {factor} x {was}")
-print("; ".join(problems[:6]) if problems else f"ok, {len(rects)} controls in {w}x{h}")
-EOF
-)
-    [[ $result == ok* ]] || fail "$2: $result"
-    note "$2: ${result#ok, }"
-}
-
 park_pointer() { xdo mousemove "$PARK_X" "$PARK_Y"; }
 
 shoot() { # window-id file
@@ -89,13 +53,6 @@ shoot() { # window-id file
     xdo windowactivate --sync "$1" >/dev/null 2>&1 || true
     sleep 0.4
     timeout 5 /usr/bin/import -window "$1" "$2" || fail "no screenshot of $1"
-}
-
-same_picture() { # before after what
-    local differ
-    differ=$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ $differ == 0 ]] || fail "$3: $differ pixels differ between $(basename "$1") and $(basename "$2")"
-    note "$3: $(basename "$2") equals $(basename "$1") pixel for pixel"
 }
 
 # Alt + right button drag from near the bottom-right corner, by dx, dy and back.

@@ -20,9 +20,7 @@ if [[ $# -ne 2 || ! -f $1 || ! -f $2 ]]; then
     exit 2
 fi
 require Xvfb=xvfb xdotool=xdotool
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
-[[ -x $wine ]] || { echo "$0: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
+require_wine
 
 INSTALLER=$(cd "$(dirname "$1")" && pwd -P)/$(basename "$1")
 ZIP=$(cd "$(dirname "$2")" && pwd -P)/$(basename "$2")
@@ -32,12 +30,6 @@ VERSION=${BASH_REMATCH[1]}
 REPO=$(cd "$E2E_DIR/../.." && pwd -P)
 PUBLISHER=$(sed -n 's/^Copyright: [0-9]* \([^<]*[^< ]\) <.*/\1/p' "$REPO/packaging/copyright" | head -n 1)
 
-stop_wine() {
-    if [[ -n ${WINEPREFIX:-} ]]; then
-        "$wineserver" -k 2>/dev/null || true
-    fi
-    cleanup
-}
 trap stop_wine EXIT
 temp_dir STATE_DIR
 temp_dir WORK_DIR
@@ -58,38 +50,10 @@ files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 PROGRAM_FILES=$({ printf '%s\n' quillmarsh.exe quillmarsh-convert.exe pal.bin copyright.txt changelog.txt
     find "$SAMPLES" -maxdepth 1 -name '*.xaf' -printf 'samples/%f\n'; } | LC_ALL=C sort)
 
-# Starts the program under wine from WORK_DIR, waits for its main window,
-# presses Exit (Alt+E) and checks that it ended well and wrote an 11-line
-# settings file at the given path.
+# Runs the program from WORK_DIR and exits it; the 11-line settings file
+# must then be at the given path, and only there.
 run_and_exit() { # program (Windows or Linux path) settings-file
-    local started=$SECONDS ended=
-    (cd "$WORK_DIR" && exec "$wine" "$1") >"$STATE_DIR/app.log" 2>&1 &
-    APP_PID=$!
-    # Wine names the X window after the window's title.
-    MAIN_ID=
-    for _ in $(seq 600); do
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its main window appeared"
-        MAIN_ID=$(xdo search --onlyvisible --name "^$MAIN_TITLE\$" 2>/dev/null | head -n 1 || true)
-        [[ -n $MAIN_ID ]] && break
-        sleep "$POLL"
-    done
-    [[ -n $MAIN_ID ]] || fail "the main window did not appear within a minute"
-    note "main window $MAIN_ID after $((SECONDS - started)) s"
-    # A first run shows the About splash over the main window for two seconds.
-    for _ in $(seq 30); do
-        xdo windowactivate --sync "$MAIN_ID" 2>/dev/null || xdo windowfocus --sync "$MAIN_ID" 2>/dev/null || true
-        xdo key alt+e
-        for _ in $(seq 10); do
-            kill -0 "$APP_PID" 2>/dev/null || { ended=yes; break; }
-            sleep "$POLL"
-        done
-        [[ -n $ended ]] && break
-    done
-    [[ -n $ended ]] || fail "the program is still running after Alt+E"
-    local status=0
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    ((status == 0)) || fail "the program ended with status $status"
+    wine_run_and_exit "$1"
     [[ -f $2 ]] || fail "Exit wrote no $2"
     [[ $(grep -c $'\r$' "$2") -eq 11 ]] || fail "$2 does not hold 11 CR LF lines"
     [[ ! -e $WORK_DIR/$SETTINGS ]] || fail "$SETTINGS was written to the working folder"
@@ -110,9 +74,7 @@ python3 "$REPO/tests/package/windows_resources.py" "$VERSION" --icon "$REPO/reso
     fail "the installer's version or icon is wrong"
 
 start_xvfb
-started=$SECONDS
-"$wine" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
-note "wine prefix made in $((SECONDS - started)) s"
+make_wine_prefix
 
 started=$SECONDS
 "$wine" "$INSTALLER" /S >"$STATE_DIR/install.log" 2>&1 || fail "the silent install failed: $(tail -n 5 "$STATE_DIR/install.log")"

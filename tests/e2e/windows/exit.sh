@@ -13,15 +13,9 @@ if [[ $# -ne 1 || ! -f $1/quillmarsh.exe ]]; then
     exit 2
 fi
 require Xvfb=xvfb xdotool=xdotool
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
-[[ -x $wine ]] || { echo "$0: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
+require_wine
 
 BIN=$(cd "$1" && pwd -P)
-stop_wine() {
-    [[ -n ${WINEPREFIX:-} ]] && "$wineserver" -k 2>/dev/null || true
-    cleanup
-}
 trap stop_wine EXIT
 temp_dir APP_DIR
 temp_dir STATE_DIR
@@ -31,42 +25,9 @@ cp "$BIN/quillmarsh.exe" "$BIN/pal.bin" "$APP_DIR/"
 export WINEPREFIX=$PREFIX_DIR WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 start_xvfb
-started=$SECONDS
-"$wine" wineboot -i >"$STATE_DIR/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$STATE_DIR/wineboot.log")"
-note "wine prefix made in $((SECONDS - started)) s"
+make_wine_prefix
 
-started=$SECONDS
-(cd "$WORK_DIR" && exec "$wine" "$APP_DIR/quillmarsh.exe") >"$STATE_DIR/app.log" 2>&1 &
-APP_PID=$!
-
-# Wine names the X window after the window's title.
-MAIN_ID=
-for _ in $(seq 600); do
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its main window appeared"
-    MAIN_ID=$(xdo search --onlyvisible --name "^$MAIN_TITLE\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $MAIN_ID ]] && break
-    sleep "$POLL"
-done
-[[ -n $MAIN_ID ]] || fail "the main window did not appear within a minute"
-note "main window $MAIN_ID after $((SECONDS - started)) s"
-
-# A first run shows the About splash for two seconds over the main window;
-# keys go to the main window once it has the focus.
-ended=
-for _ in $(seq 30); do
-    xdo windowactivate --sync "$MAIN_ID" 2>/dev/null || xdo windowfocus --sync "$MAIN_ID" 2>/dev/null || true
-    xdo key alt+e
-    for _ in $(seq 10); do
-        kill -0 "$APP_PID" 2>/dev/null || { ended=yes; break; }
-        sleep "$POLL"
-    done
-    [[ -n $ended ]] && break
-done
-[[ -n $ended ]] || fail "the program is still running after Alt+E"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-((status == 0)) || fail "the program ended with status $status"
+wine_run_and_exit "$APP_DIR/quillmarsh.exe"
 
 file=$APP_DIR/$SETTINGS
 [[ -f $file ]] || fail "$SETTINGS was not written beside the program"

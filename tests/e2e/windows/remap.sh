@@ -12,7 +12,7 @@ if [[ $# -ne 1 || ! -f $1/quillmarsh-convert.exe ]]; then
     exit 2
 fi
 require python3:PIL=python3-pil
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+require_wine
 BIN=$(cd "$1" && pwd -P)
 trap cleanup EXIT
 temp_dir WORK_DIR

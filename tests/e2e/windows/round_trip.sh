@@ -33,9 +33,7 @@ if [[ -z ${2:-} || ! -x $2/quillmarsh || ! -f $2/pal.bin ]]; then
 fi
 require Xvfb=xvfb xdotool=xdotool xprop=x11-utils xwininfo=x11-utils /usr/bin/import=imagemagick \
     /usr/bin/compare=imagemagick python3:PIL=python3-pil openbox=openbox
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
-[[ -x $wine ]] || { echo "$0: wine64 is missing (scripts/windows_test.sh installs it)" >&2; exit 1; }
+require_wine
 
 readonly SCREEN_W=1600 SCREEN_H=1200 # room for twice the main window and a frame
 readonly PARK_X=$((SCREEN_W - 1)) PARK_Y=$((SCREEN_H - 1))
@@ -46,10 +44,6 @@ readonly BITMAP_BYTES=66614
 
 WIN_BIN=$(cd "$1" && pwd -P)
 LINUX_BIN=$(cd "$2" && pwd -P)
-stop_wine() {
-    [[ -n ${WINEPREFIX:-} ]] && "$wineserver" -k 2>/dev/null || true
-    cleanup
-}
 trap stop_wine EXIT
 temp_dir STATE_DIR
 temp_dir WORK_DIR # where both programs start: the textures, and bmp/ for the bitmaps
@@ -256,55 +250,11 @@ for n, path in enumerate(textures):
 print("; ".join(problems) if problems else f"ok, {len(textures)} boxes")
 EOF
 
-# No control outside the client area, none over another; with a start
-# layout given, every control at `factor` times its start place, within a pixel.
-cat >"$STATE_DIR/layout.py" <<'EOF'
-import sys
-def read(path):
-    lines = open(path).read().replace("\r", "").split("\n")
-    w, h = map(int, lines[0].split()[1:])
-    return (w, h), {p[0]: tuple(map(int, p[1:])) for p in (l.split() for l in lines[1:] if l)}
-(w, h), rects = read(sys.argv[1])
-problems = []
-for name, (x, y, cw, ch) in rects.items():
-    if x < 0 or y < 0 or x + cw > w or y + ch > h or cw <= 0 or ch <= 0:
-        problems.append(f"{name} {x},{y} {cw}x{ch} leaves the {w}x{h} window")
-names = sorted(rects)
-for i, a in enumerate(names):
-    ax, ay, aw, ah = rects[a]
-    for b in names[i + 1:]:
-        bx, by, bw, bh = rects[b]
-        if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah:
-            problems.append(f"{a} overlaps {b}")
-if len(sys.argv) > 2:
-    factor = float(sys.argv[3])
-    _, start = read(sys.argv[2])
-    for name, was in start.items():
-        now = rects.get(name)
-        if now is None or any(abs(n - factor * v) > 1 for n, v in zip(now, was)):
-            problems.append(f"{name} is {now}, not {factor} x {was}")
-print("; ".join(problems[:6]) if problems else f"ok, {len(rects)} controls in {w}x{h}")
-EOF
-
-check_layout() { # what [start-dump factor]
-    local result
-    result=$("$PY" "$STATE_DIR/layout.py" "$DUMP_DIR/MainApp.txt" "${@:2}")
-    [[ $result == ok* ]] || fail "$1: $result"
-    note "$1: ${result#ok, }"
-}
-
 shoot_parked() { # file
     park_pointer
     xdo windowactivate --sync "$MAIN_ID" >/dev/null 2>&1 || true
     sleep 0.4
     shoot_main "$1" || fail "no screenshot of the main window"
-}
-
-same_picture() { # before after what
-    local differ
-    differ=$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ $differ == 0 ]] || fail "$3: $differ pixels differ from the start"
-    note "$3: the window equals its start pixel for pixel"
 }
 
 # ---------------------------------------------------------------- the Windows program's steps
@@ -402,7 +352,7 @@ resize_and_back() {
     local start=$STATE_DIR/start.png start_w start_h w h size=''
     read -r _ _ start_w start_h <<<"$(geometry_of "$MAIN_ID")"
     shoot_parked "$start"
-    check_layout "at the start"
+    check_layout MainApp "at the start"
     cp "$DUMP_DIR/MainApp.txt" "$STATE_DIR/start-layout.txt"
 
     double_click_title "$MAIN_ID"
@@ -414,7 +364,7 @@ resize_and_back() {
     read -r w h <<<"$size"
     ((w > start_w && h > start_h)) || fail "a double click on the title bar did not maximise the window: laid out at '$size'"
     sleep 0.3
-    check_layout "maximised to ${w}x$h"
+    check_layout MainApp "maximised to ${w}x$h"
     double_click_title "$MAIN_ID"
     wait_laid_out MainApp "$start_w $start_h" "restored"
     shoot_parked "$STATE_DIR/restored.png"
@@ -422,7 +372,7 @@ resize_and_back() {
 
     xdo windowsize "$MAIN_ID" $((2 * start_w)) $((2 * start_h))
     wait_laid_out MainApp "$((2 * start_w)) $((2 * start_h))" "twice the size"
-    check_layout "at twice the size" "$STATE_DIR/start-layout.txt" 2
+    check_layout MainApp "at twice the size" "$STATE_DIR/start-layout.txt" 2
     # Back to the start size exactly: wine leaves the X window at a size below
     # the minimum that the Windows window refuses, so "as small as it goes"
     # is no test of the program here.
@@ -458,9 +408,7 @@ rm -f "$DUMP_DIR"/*
 note "the Windows program under wine"
 unset QT_QPA_PLATFORM # the Windows Qt has its own platform only
 QUILLMARSH_DUMP_LAYOUT=$(windows_path "$DUMP_DIR")
-started=$SECONDS
-make_wine_prefix "$wine"
-note "wine prefix made in $((SECONDS - started)) s"
+make_wine_prefix
 (cd "$WORK_DIR" && exec "$wine" "$WIN_APP/quillmarsh.exe") >"$STATE_DIR/app.log" 2>&1 &
 APP_PID=$!
 wait_first_run 60

@@ -1,41 +1,29 @@
 // The Recycle Bin: a replaced file must land there, never be deleted for good.
 
 #include "platform/trash.h"
+#include "tests/recycle_bin.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <shellapi.h>
 
 using platform::MoveToTrash;
 using platform::TrashOutcome;
 
 namespace {
 
-// How many items the Recycle Bin of the drive holding `native` keeps.
-long long ItemsInBin(const std::filesystem::path& native)
-{
-    wchar_t root[MAX_PATH + 1] = {};
-    if (!GetVolumePathNameW(native.c_str(), root, MAX_PATH))
-        return -1;
-    SHQUERYRBINFO bin{};
-    bin.cbSize = sizeof bin;
-    return SUCCEEDED(SHQueryRecycleBinW(root, &bin)) ? bin.i64NumItems : -1;
-}
-
 TEST(Trash, AFileGoesToTheRecycleBin)
 {
     TempFolder folder;
     folder.Write("plane.xaf", Bytes(16, 7));
-    const long long before = ItemsInBin(folder.Native("plane.xaf"));
+    const long long before = RecycleBinOf(folder.Native("plane.xaf")).items;
     ASSERT_GE(before, 0) << "the scratch folder's drive has a Recycle Bin";
 
     const TrashOutcome outcome = MoveToTrash("C:\\plane.xaf");
 
     EXPECT_EQ(outcome.kind, TrashOutcome::Kind::Moved) << outcome.reason;
     EXPECT_FALSE(std::filesystem::exists(folder.Native("plane.xaf")));
-    EXPECT_EQ(ItemsInBin(folder.Native("")), before + 1);
+    EXPECT_EQ(RecycleBinOf(folder.Native("")).items, before + 1);
 }
 
 TEST(Trash, NothingToMoveIsGone)
