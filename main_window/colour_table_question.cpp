@@ -10,7 +10,7 @@ constexpr int kNamesListed = 12;
 
 } // namespace
 
-ColourTableAnswer AskAboutColourTables(const forms::FileListBox& bitmaps, const std::string& palettePath,
+ColourTableAnswer AskAboutColourTables(const std::vector<SourceFile>& bitmaps, const std::string& palettePath,
     forms::Services& services)
 {
     ColourTableAnswer answer;
@@ -18,13 +18,13 @@ ColourTableAnswer AskAboutColourTables(const forms::FileListBox& bitmaps, const 
     if (!palette)
         return answer;
     std::string listed;
-    for (const std::string& name : bitmaps.SelectedNames()) {
-        const std::optional<PaletteComparison> comparison = CompareColourTable(bitmaps.PathOf(name), *palette);
+    for (const SourceFile& bitmap : bitmaps) {
+        const std::optional<PaletteComparison> comparison = CompareColourTable(bitmap.path, *palette);
         if (!comparison || comparison->kind == PaletteComparison::Kind::Same)
             continue;
         if (static_cast<int>(answer.offPalette.size()) < kNamesListed)
-            listed += name + ": " + comparison->Text(kPaletteFileName) + "\n";
-        answer.offPalette.insert(name);
+            listed += bitmap.name + ": " + comparison->Text(kPaletteFileName) + "\n";
+        answer.offPalette.insert(bitmap.path);
     }
     if (answer.offPalette.empty())
         return answer;

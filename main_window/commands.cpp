@@ -7,6 +7,7 @@
 #include "main_window/batch_run.h"
 #include "main_window/colour_table_question.h"
 #include "main_window/main_app.h"
+#include "main_window/source_files.h"
 #include "picture_import/picture_decoder.h"
 
 #include <functional>
@@ -33,34 +34,33 @@ private:
     forms::PictureBox& m_quickView;
 };
 
-// Converts one file of a batch into `buffers`, given its name as the list shows it.
-using ConvertOne = std::function<void(ConversionBuffers& buffers, const std::string& name)>;
+// Converts one file of a batch into `buffers`.
+using ConvertOne = std::function<void(ConversionBuffers& buffers, const SourceFile& file)>;
 
-// Every selected item, from the first index to the last, into the other pane's
-// folder, except those `skipped`. `borrowing`: the quick view may keep the
-// batch buffers' latest picture without copying it.
-void ConvertSelected(const forms::FileListBox& source, const ConvertOne& convert, MainWindowHost& host,
+// Every file in turn into the other pane's folder, except those whose paths
+// are `skipped`. `borrowing`: the quick view may keep the batch buffers'
+// latest picture without copying it.
+void ConvertFiles(std::vector<SourceFile> files, const ConvertOne& convert, MainWindowHost& host,
     forms::PictureBox& quickView, forms::Services& services, const std::set<std::string>& skipped = {},
     bool borrowing = true)
 {
     Shared().PreviewMode = false;
-    std::vector<std::string> names = source.SelectedNames();
-    std::erase_if(names, [&skipped](const std::string& name) { return skipped.contains(name); });
-    const int selected = static_cast<int>(names.size());
+    std::erase_if(files, [&skipped](const SourceFile& file) { return skipped.contains(file.path); });
+    const int count = static_cast<int>(files.size());
     host.NewBatch();
-    if (selected > 0) {
+    if (count > 0) {
         // Two sets in turn: the picture the quick view holds is the last
         // file's, in the other set, unless that file showed none. Only then
         // is a picture copied, before its set is used again.
         ConversionBuffers buffers[2];
         int turn = 0;
         const LatestPictureOnly latest(quickView, borrowing);
-        BatchRun run(services, selected, [&quickView] { quickView.DrawKept(); });
-        for (int i = 0; i < selected; ++i) {
+        BatchRun run(services, count, [&quickView] { quickView.DrawKept(); });
+        for (int i = 0; i < count; ++i) {
             ConversionBuffers& into = buffers[turn ^= 1];
             quickView.Release(into.Bitmap());
-            host.NextFile(selected - i - 1);
-            convert(into, names[static_cast<std::size_t>(i)]);
+            host.NextFile(count - i - 1);
+            convert(into, files[static_cast<std::size_t>(i)]);
             if (!run.FileDone() || host.StopRequested())
                 break;
         }
@@ -88,15 +88,25 @@ void QuickView(const forms::FileListBox& source, const forms::FileListBox& targe
 
 void MainApp::OnBtnBmpClick()
 {
-    const std::string folder = File2->Path();
-    ConvertSelected(*File1, [&](ConversionBuffers& buffers, const std::string& name) {
-        TextureToBmpWith(buffers, File1->PathOf(name), folder, m_host.Context(), m_host);
-    }, m_host, *Picture1, m_services);
+    ConvertToBitmaps(SelectedFiles(*File1));
 }
 
 void MainApp::OnBtnAfClick()
 {
-    const ColourTableAnswer colours = AskAboutColourTables(*File2, Shared().PaletteFile, m_services);
+    ConvertToTextures(SelectedFiles(*File2));
+}
+
+void MainApp::ConvertToBitmaps(const std::vector<SourceFile>& textures)
+{
+    const std::string folder = File2->Path();
+    ConvertFiles(textures, [&](ConversionBuffers& buffers, const SourceFile& texture) {
+        TextureToBmpWith(buffers, texture.path, folder, m_host.Context(), m_host);
+    }, m_host, *Picture1, m_services);
+}
+
+void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps)
+{
+    const ColourTableAnswer colours = AskAboutColourTables(bitmaps, Shared().PaletteFile, m_services);
     const bool byColour = colours.choice == ColourTableAnswer::Choice::ByColour;
     const std::unique_ptr<PictureDecoder> decoder = byColour ? MakePictureDecoder() : nullptr;
     if (byColour && !decoder) {
@@ -110,15 +120,15 @@ void MainApp::OnBtnAfClick()
     std::string moved; // the pictures whose pixels took a nearest colour, a line each
 
     const std::string folder = File1->Path();
-    ConvertSelected(*File2, [&](ConversionBuffers& buffers, const std::string& name) {
-        if (remap && colours.offPalette.contains(name)) {
-            const RemapOutcome outcome = remap->Convert(File2->PathOf(name), folder, m_host.Context(), m_host);
+    ConvertFiles(bitmaps, [&](ConversionBuffers& buffers, const SourceFile& bitmap) {
+        if (remap && colours.offPalette.contains(bitmap.path)) {
+            const RemapOutcome outcome = remap->Convert(bitmap.path, folder, m_host.Context(), m_host);
             if (outcome.written && outcome.movedPixels > 0)
-                moved += "\n" + name + ": " + std::to_string(outcome.movedPixels)
+                moved += "\n" + bitmap.name + ": " + std::to_string(outcome.movedPixels)
                     + " of 65536 pixels had no exact colour in the palette and took the nearest one";
             return;
         }
-        BmpToTextureWith(buffers, File2->PathOf(name), folder, m_host.Context(), m_host);
+        BmpToTextureWith(buffers, bitmap.path, folder, m_host.Context(), m_host);
     }, m_host, *Picture1, m_services,
         colours.choice == ColourTableAnswer::Choice::Skip ? colours.offPalette : std::set<std::string>{}, !remap);
     if (!moved.empty())

@@ -15,6 +15,7 @@
 #include "forms/services.h"
 #include "main_window/engine_host.h"
 #include "main_window/layout_geometry.h"
+#include "main_window/source_files.h"
 #include "preview/frm_preview.h"
 #include "scaling/window_scaling.h"
 
@@ -87,6 +88,11 @@ public:
     void OnFile2Click();
     void OnAboutClick();
     void OnViewClick();
+    // The textures into File2's folder, as Convert to BMP converts the selected ones.
+    void ConvertToBitmaps(const std::vector<SourceFile>& textures);
+    // The bitmaps into File1's folder, as Convert to AF converts the selected
+    // ones: bitmaps whose colour table is not the palette are asked about first.
+    void ConvertToTextures(const std::vector<SourceFile>& bitmaps);
     // The quick view of the bitmap at `path` (program path form), as a click on it shows it.
     void ShowBitmapInQuickView(const std::string& path);
 
