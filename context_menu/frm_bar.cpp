@@ -4,6 +4,7 @@
 #include "context_menu/spawn.h"
 #include "engine/formats.h"
 #include "forms/shared_values.h"
+#include "forms/shown_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/path_elements.h"
@@ -133,7 +134,7 @@ void frmBar::Copy()
         const std::optional<std::string> native = platform::Drives().ToNative(path);
         QImage picture;
         if (!native || !picture.load(QFile::decodeName(native->c_str()))) {
-            m_services.MessageBox("Cannot load " + path + " as a picture; it was not copied.", "Warning!",
+            m_services.MessageBox("Cannot load " + forms::ShownPath(path) + " as a picture; it was not copied.", "Warning!",
                 forms::MessageIcon::Exclamation);
             continue;
         }
@@ -152,7 +153,7 @@ void frmBar::Delete()
     for (const std::string& name : list->SelectedNames()) {
         const std::string path = list->PathOf(name);
         if (!platform::DeleteFile(path))
-            failed += "\n" + path;
+            failed += "\n" + forms::ShownPath(path);
     }
     if (!failed.empty())
         m_services.MessageBox("These files could not be deleted:" + failed, "Warning!", forms::MessageIcon::Exclamation);

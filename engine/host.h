@@ -45,6 +45,8 @@ public:
     // How the user converts a picture by colour here, as the advice that ends
     // an explanation: "<how> converts it by colour". Empty: no way to.
     virtual std::string RemapAdvice() const { return {}; }
+    // A path (program path form) as a message shows it to this reporter's user.
+    virtual std::string ShownPath(std::string_view programPath) const { return std::string(programPath); }
 };
 
 // Anything the blit can draw into.

@@ -86,7 +86,7 @@ bool LoadTextureAndPalette(std::string_view texturePath, std::optional<std::stri
     auto aboutTexture = [&] { return DetailOf(texturePath, FileRole::Texture, &texture); };
     if (!texture.IsOpen()) {
         if (texts.pathAfterOpenTexture)
-            reporter.ShowExplainedError(std::string(texts.openTexture) + std::string(texturePath), aboutTexture());
+            reporter.ShowExplainedError(std::string(texts.openTexture) + reporter.ShownPath(texturePath), aboutTexture());
         else
             reporter.ShowExplainedError(texts.openTexture, aboutTexture());
     }

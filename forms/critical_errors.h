@@ -4,6 +4,7 @@
 #include "engine/host.h"
 #include "engine/messages.h"
 #include "forms/services.h"
+#include "forms/shown_path.h"
 
 namespace forms {
 
@@ -18,9 +19,12 @@ public:
     // The same box, naming the file and explaining it under the text.
     void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override
     {
-        m_services.MessageBoxWithDetail(text, DetailText(detail), messages::kCriticalErrorTitle,
+        ErrorDetail shown = detail;
+        shown.file = forms::ShownPath(detail.file);
+        m_services.MessageBoxWithDetail(text, DetailText(shown), messages::kCriticalErrorTitle,
             MessageIcon::Exclamation);
     }
+    std::string ShownPath(std::string_view programPath) const override { return forms::ShownPath(programPath); }
 
 private:
     Services& m_services;

@@ -1,5 +1,6 @@
 #include "forms/trash_first.h"
 
+#include "forms/shown_path.h"
 #include "platform/trash.h"
 
 namespace forms {
@@ -27,7 +28,7 @@ ReplaceDecision TrashFirst::BeforeReplacing(const std::string& targetPath)
         if (m_beforeQuestion)
             m_beforeQuestion();
         enum { kReplace, kSkip, kStop };
-        const int answer = m_services.AskChoice(targetPath + " cannot be moved to the trash, so replacing it would "
+        const int answer = m_services.AskChoice(ShownPath(targetPath) + " cannot be moved to the trash, so replacing it would "
                 "lose it for good.",
             "The trash says: " + trashed.reason + "\n\nYour choice holds for every file of this conversion that "
                 "cannot be moved to the trash.",

@@ -27,6 +27,11 @@ void MainWindowHost::ShowExplainedError(std::string_view text, const ErrorDetail
     forms::CriticalErrors(m_services).ShowExplainedError(text, detail);
 }
 
+std::string MainWindowHost::ShownPath(std::string_view programPath) const
+{
+    return forms::ShownPath(programPath);
+}
+
 std::string MainWindowHost::RemapAdvice() const
 {
     return RemapMenuAdvice();

@@ -34,6 +34,7 @@ public:
     // In a quick view, notes a colour table that is not the palette.
     void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
     std::string RemapAdvice() const override;
+    std::string ShownPath(std::string_view programPath) const override;
 
     // A batch begins: the choices made in the last one are forgotten.
     void NewBatch();

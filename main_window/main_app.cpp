@@ -4,6 +4,7 @@
 #include "engine/rounding.h"
 #include "forms/screen.h"
 #include "forms/shared_values.h"
+#include "forms/shown_path.h"
 #include "forms/twips.h"
 #include "main_window/quick_view.h"
 #include "main_window/settings_file.h"
@@ -232,7 +233,7 @@ void MainApp::OnExitClick()
     const Settings settings{Dir1->Path(), Dir2->Path(), Check1Value(), Shared().ToolPath};
     const std::string& path = m_files.settingsFile;
     if (!WriteSettingsFile(path, SettingsFileText(settings))) {
-        m_services.MessageBox("The settings could not be saved to " + path + ". They will be lost when the program ends.",
+        m_services.MessageBox("The settings could not be saved to " + forms::ShownPath(path) + ". They will be lost when the program ends.",
             "Warning!", forms::MessageIcon::Exclamation);
     }
     close();

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(Clipboard(), Rgb(BarFixture::Picture(1)));
         QCOMPARE(f.services.messages.size(), std::size_t(1));
         QVERIFY(f.services.messages[0].starts_with("Warning!: "));
-        QVERIFY(f.services.messages[0].find("C:\\my bitmaps\\z.bmp") != std::string::npos);
+        QVERIFY(f.services.messages[0].find(f.folder.Native("my bitmaps/z.bmp")) != std::string::npos);
         QCOMPARE(f.services.icons, std::vector<forms::MessageIcon>{forms::MessageIcon::Exclamation});
     }
 
@@ -324,8 +324,8 @@ private slots:
         QCOMPARE(f.services.messages.size(), std::size_t(1));
         const std::string& message = f.services.messages[0];
         QVERIFY(message.starts_with("Warning!: "));
-        QVERIFY(message.find("C:\\my bitmaps\\b.bmp") != std::string::npos);
-        QVERIFY(message.find("C:\\my bitmaps\\d.bmp") != std::string::npos);
+        QVERIFY(message.find(f.folder.Native("my bitmaps/b.bmp")) != std::string::npos);
+        QVERIFY(message.find(f.folder.Native("my bitmaps/d.bmp")) != std::string::npos);
         QVERIFY(message.find("c.bmp") == std::string::npos);
         QCOMPARE(f.services.icons, std::vector<forms::MessageIcon>{forms::MessageIcon::Exclamation});
         QVERIFY2(cGoneAtMessage, "the message comes after the whole pass");

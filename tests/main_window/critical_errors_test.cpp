@@ -53,7 +53,8 @@ private slots:
         // The same boxes, in the same order, with the same texts.
         QCOMPARE(f.services.messages, (std::vector<std::string>{"Critical Error!: Error Creating Texture File (P1)",
             "Critical Error!: Error Reading Texture File (P3)"}));
-        const std::string detail = "File: C:\\tex\\b.xaf\n" + kCannotOpen + "\nThe system says: " + kNoSuchFile + ".";
+        // The file as the system writes it, not in the program's drive-letter form.
+        const std::string detail = "File: " + f.folder.Native("tex/b.xaf") + "\n" + kCannotOpen + "\nThe system says: " + kNoSuchFile + ".";
         QCOMPARE(f.services.messageDetails, (std::vector<std::string>{detail, detail}));
     }
 
@@ -65,7 +66,7 @@ private slots:
         QTest::mouseClick(w.File2->viewport(), Qt::LeftButton, {}, w.File2->visualItemRect(w.File2->item(0)).center());
         QCOMPARE(f.services.messages, std::vector<std::string>{"Critical Error!: Error! Wrong BMP type file! (P11)"});
         QCOMPARE(f.services.messageDetails, std::vector<std::string>{
-            "File: C:\\bmp\\x.bmp\nNot a BMP file (it does not begin with \"BM\"), 3 bytes. Save it as a BMP file, "
+            "File: " + f.folder.Native("bmp/x.bmp") + "\nNot a BMP file (it does not begin with \"BM\"), 3 bytes. Save it as a BMP file, "
             "8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256."});
     }
 
@@ -85,7 +86,7 @@ private slots:
         QString item = w.MenuWindow()->mnuRemap->text();
         item.remove('&');
         QCOMPARE(QString::fromStdString(f.services.messageDetails.at(0)),
-            "File: C:\\bmp\\y.bmp\nBMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no "
+            QString::fromStdString("File: " + f.folder.Native("bmp/y.bmp")) + "\nBMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no "
             "colour table, 196,662 bytes where 66,614 are expected. 24-bit colour: \"" + item
                 + "\" in the bitmap list's right-click menu converts it by colour.");
     }

@@ -158,6 +158,19 @@ private slots:
         QCOMPARE(Centre(preview.Box(1, 0)), QColor(0x12, 0x34, 0x56));
     }
 
+    // The drawing's message names the texture as the system writes it.
+    void aTextureGoneBeforeTheDrawingIsNamedByItsPath()
+    {
+        WindowFixture f;
+        frmPreview& preview = Open(f);
+        std::filesystem::remove(f.folder.Native("tex/b.xaf"));
+        MoveOverSurface(preview);
+        QVERIFY(preview.TexturesDrawn());
+        QCOMPARE(f.services.messages, (std::vector<std::string>{
+            "Critical Error!: Error Creating Texture File (P1-1)" + f.folder.Native("tex/b.xaf"),
+            "Critical Error!: Error Reading Texture File (P3-1)"}));
+    }
+
     void showingItAgainWhileOpenChangesNothing()
     {
         WindowFixture f;
