@@ -142,6 +142,8 @@ mv "$BMP_DIR/tail.xaf.BMP" "$STATE_DIR/new-tail.BMP"
 cmp -s "$BMP_DIR/tail.xaf.BMP" "$MADE/wing_bottom.xaf.BMP" || fail "trash-restore did not bring the painting back"
 note "trash-restore brought the older painting back"
 mv "$STATE_DIR/new-tail.BMP" "$BMP_DIR/tail.xaf.BMP"
+# The bitmap list follows those moves within a second; the clicks below go by row.
+sleep 1.5
 
 # 2. Another colour table: marked in the quick view, asked about before converting.
 click "$FILE2_X" "$(row_y 2)"
