@@ -8,10 +8,11 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)"
-ctest --test-dir build -R 'e2e_(convert|preview_and_copy)' --output-on-failure
+ctest --test-dir build -R 'e2e_(convert|preview_and_copy|painting_safety)' --output-on-failure
 cp build/e2e-main-window-at-work.png docs/main-window.png
 cp build/e2e-preview.png docs/preview.png
-echo "docs/main-window.png and docs/preview.png are up to date"
+cp build/e2e-colour-question.png docs/colour-question.png
+echo "docs/main-window.png, docs/preview.png and docs/colour-question.png are up to date"
 
 qt_prefix=$(scripts/windows_qt.sh)
 cmake -S . -B build-win64-gui -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \

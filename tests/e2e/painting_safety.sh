@@ -154,6 +154,13 @@ head -c 65536 /dev/zero >"$TEX_DIR/wing_top.xaf"
 click "$FILE2_X" "$(row_y 2)"
 key alt+f
 wait_window "Warning!"
+# The README shows this question; take it once its text is drawn.
+for _ in $(seq 20); do
+    timeout 5 /usr/bin/import -window "$WINDOW_ID" "$STATE_DIR/question.png"
+    (($(picture_facts "$STATE_DIR/question.png" | cut -d' ' -f2) >= 16)) && break
+    sleep "$POLL"
+done
+cp "$STATE_DIR/question.png" "$BIN/../e2e-colour-question.png"
 xdo key alt+c
 wait_same "$TEX_DIR/wing_top.xaf" "$SAMPLES/wing_top.xaf" "by colour, wing_top.xaf is the texture painted"
 wait_only_main
