@@ -29,9 +29,9 @@ void TurnTopDownRowsUpright(const platform::BitmapInfoHeader& info, std::span<st
 {
     if (info.biHeight >= 0 || info.biWidth != kTextureSide || info.biBitCount != 8)
         return;
-    const std::size_t rowBytes = kTextureSide;
-    const std::size_t rows = std::min<std::size_t>(std::size_t(-std::int64_t(info.biHeight)), pixels.size() / rowBytes);
-    for (std::size_t top = 0, bottom = rows; top + 1 < bottom; ++top, --bottom)
+    const std::ptrdiff_t rowBytes = kTextureSide;
+    const std::ptrdiff_t rows = std::min<std::ptrdiff_t>(-std::ptrdiff_t{info.biHeight}, std::ssize(pixels) / rowBytes);
+    for (std::ptrdiff_t top = 0, bottom = rows; top + 1 < bottom; ++top, --bottom)
         std::swap_ranges(pixels.begin() + top * rowBytes, pixels.begin() + (top + 1) * rowBytes,
             pixels.begin() + (bottom - 1) * rowBytes);
 }

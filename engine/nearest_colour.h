@@ -29,8 +29,8 @@ using Rgb = std::uint32_t;
 // predictable. Colours are 0xRRGGBB.
 inline std::uint32_t RedmeanDistance(Rgb a, Rgb b)
 {
-    const int r1 = (a >> 16) & 0xFF, g1 = (a >> 8) & 0xFF, b1 = a & 0xFF;
-    const int r2 = (b >> 16) & 0xFF, g2 = (b >> 8) & 0xFF, b2 = b & 0xFF;
+    const int r1 = static_cast<int>((a >> 16) & 0xFF), g1 = static_cast<int>((a >> 8) & 0xFF), b1 = static_cast<int>(a & 0xFF);
+    const int r2 = static_cast<int>((b >> 16) & 0xFF), g2 = static_cast<int>((b >> 8) & 0xFF), b2 = static_cast<int>(b & 0xFF);
     const int redMean = (r1 + r2) / 2;
     const int dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
     // (2 + redMean/256) dr^2 + 4 dg^2 + (2 + (255 - redMean)/256) db^2, times 256.

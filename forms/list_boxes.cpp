@@ -109,7 +109,7 @@ std::string DriveListBox::Drive() const
 char DriveListBox::Letter() const
 {
     const QString text = currentText();
-    return text.isEmpty() ? 0 : text.at(0).toUpper().toLatin1();
+    return text.isEmpty() ? '\0' : text.at(0).toUpper().toLatin1();
 }
 
 bool DriveListBox::SetDrive(const std::string& text)

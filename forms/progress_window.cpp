@@ -14,7 +14,7 @@ QtProgressWindow::QtProgressWindow(QWidget* parent, int total)
     m_dialog.setAutoClose(false);
     m_dialog.setCancelButtonText(QStringLiteral("Cancel"));
     m_dialog.setRange(0, total);
-    SetDone(0);
+    QtProgressWindow::SetDone(0);
     m_dialog.show();
 }
 

@@ -44,8 +44,8 @@ ScaleFactors MeasureScreen(SharedValues& shared)
     shared.PixelTwipsX = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelX));
     shared.PixelTwipsY = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelY));
     // Divided in single precision, as the measures are kept.
-    shared.ScreenPixelsY = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.HeightTwips()) / shared.PixelTwipsY));
-    shared.ScreenPixelsX = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.WidthTwips()) / shared.PixelTwipsX));
+    shared.ScreenPixelsY = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.HeightTwips()) / static_cast<float>(shared.PixelTwipsY)));
+    shared.ScreenPixelsX = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.WidthTwips()) / static_cast<float>(shared.PixelTwipsX)));
     return {static_cast<float>(shared.ScreenPixelsX / kDesignPixelsX), static_cast<float>(shared.ScreenPixelsY / kDesignPixelsY)};
 }
 

@@ -17,9 +17,9 @@ PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, double 
     start.buttonWidth = scaling.Width(static_cast<int>(std::lround(kRogerDesignWidth / twipsPerPixelX)));
     // T is in twips yet subtracted from a pixel count, so the button is taller
     // on a screen with fewer twips per pixel (25 pixels at 15, 34 at 12).
-    const double T = RoundHalfToEven(3 * twipsPerPixelY);
+    const double T = static_cast<double>(RoundHalfToEven(3 * twipsPerPixelY));
     start.buttonHeight = 70 - T;
-    const double half = RoundHalfToEven(client.width() * twipsPerPixelX / 2) / twipsPerPixelX;
+    const double half = static_cast<double>(RoundHalfToEven(client.width() * twipsPerPixelX / 2)) / twipsPerPixelX;
     start.buttonLeft = half - start.buttonWidth / 2;
     start.fontPoints = scaling.Font(designFontPoints);
     return start;

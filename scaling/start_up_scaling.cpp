@@ -34,8 +34,8 @@ StartUpScaling::StartUpScaling(QSize designOuter, forms::ScaleFactors screen, QS
             return;
         }
         const forms::ScaleFactors step{
-            static_cast<float>(now.width() * m_twipsX / RoundHalfToEven(last.width() * m_twipsX)),
-            static_cast<float>(now.height() * m_twipsY / RoundHalfToEven(last.height() * m_twipsY))};
+            static_cast<float>(now.width() * m_twipsX / static_cast<double>(RoundHalfToEven(last.width() * m_twipsX))),
+            static_cast<float>(now.height() * m_twipsY / static_cast<double>(RoundHalfToEven(last.height() * m_twipsY)))};
         if (step.x != 1 || step.y != 1)
             m_steps.push_back(step);
         last = now;

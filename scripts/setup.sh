@@ -7,6 +7,7 @@ packages=(
     cmake g++ make pkg-config dpkg dpkg-dev   # the Debian package: dpkg-deb, dpkg-shlibdeps
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev   # libFuzzer and the sanitizer runtimes
+    clang-tidy   # the static checks in .clang-tidy
     qt6-base-dev fonts-dejavu-core
     libglib2.0-dev   # GIO: the desktop's trash
     # end-to-end tests of the real program: a virtual display, real input, a

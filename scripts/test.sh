@@ -14,12 +14,23 @@ step "Set-up"
 scripts/setup.sh
 
 step "Build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+step "Static checks (.clang-tidy) on the program's own sources"
+tidy_log=$(mktemp)
+sources="$PWD/(about|context_menu|engine|fade|forms|main_window|picture_import|platform|preview|scaling|tools)/.*\.cpp$"
+if ! run-clang-tidy -p build -quiet -j"$jobs" "$sources" >"$tidy_log" 2>&1; then
+    grep -E 'error:|warning:' "$tidy_log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u
+    rm -f "$tidy_log"
+    exit 1
+fi
+rm -f "$tidy_log"
+echo "no findings"
+
 step "Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMARSH_SANITIZE=ON -DQUILLMARSH_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUILLMARSH_SANITIZE=ON -DQUILLMARSH_BENCH=OFF \
     -DQUILLMARSH_GUI=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -27,7 +38,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 file_fuzz_seconds=${QUILLMARSH_FILE_FUZZ_SECONDS:-10}
 step "Fuzz the bitmap reader: in memory for ${fuzz_seconds} s, through files for ${file_fuzz_seconds} s"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARSH_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUILLMARSH_FUZZ=ON \
     -DQUILLMARSH_TESTS=OFF -DQUILLMARSH_BENCH=OFF -DQUILLMARSH_GUI=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target quillmarsh_fuzz_bitmap quillmarsh_fuzz_bitmap_file
 corpus=$(mktemp -d)

@@ -43,7 +43,7 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
 
 configure() { # build folder, toolchain file, more options
-    cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DQUILLMARSH_GUI=OFF -DQUILLMARSH_BENCH=OFF -DQUILLMARSH_FUZZ=OFF -DQUILLMARSH_SANITIZE=OFF "${@:3}" >/dev/null
 }
 

@@ -191,9 +191,7 @@ int CheckCommand(const Arguments& args, InputNames& inputs)
         RunCheck(inputs, *palette, AsGiven(args.palette, *palette), ProgramPathOf, std::cout, std::cerr));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
@@ -272,4 +270,17 @@ int main(int argc, char** argv)
             BmpToTextureWith(buffers, *path, *outFolder, context, host);
     }
     return FinishStandardOutput(host.anyMessage() ? 1 : 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        // Out of memory, say: one line and a failure status, not an abort.
+        std::cerr << "quillmarsh-convert: " << error.what() << "\n";
+        return 1;
+    }
 }
