@@ -107,15 +107,15 @@ void MainApp::OnBtnAfClick()
     std::optional<RemapConversion> remap;
     if (decoder)
         remap.emplace(*decoder);
-    std::string moved; // the pictures whose pixels took a nearest colour, a line each
+    std::string moved; // what the pictures converted by colour warn of, a line each
 
     const std::string folder = File1->Path();
     ConvertSelected(*File2, [&](ConversionBuffers& buffers, const std::string& name) {
         if (remap && colours.offPalette.contains(name)) {
             const RemapOutcome outcome = remap->Convert(File2->PathOf(name), folder, m_host.Context(), m_host);
-            if (outcome.written && outcome.movedPixels > 0)
-                moved += "\n" + name + ": " + std::to_string(outcome.movedPixels)
-                    + " of 65536 pixels had no exact colour in the palette and took the nearest one";
+            if (outcome.written)
+                for (const std::string& warning : RemapWarnings(outcome))
+                    moved += "\n" + name + ": " + warning;
             return;
         }
         BmpToTextureWith(buffers, File2->PathOf(name), folder, m_host.Context(), m_host);

@@ -1,5 +1,8 @@
 #include "picture_import/qt_picture_decoder.h"
 
+#include "picture_import/kept_qt_messages.h"
+#include "platform/standard_error.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -51,6 +54,7 @@ class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
     {
+        const KeptQtMessages said;
         // Read in place: no copy of the file's bytes.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
             static_cast<qsizetype>(file.size()));
@@ -76,24 +80,34 @@ public:
         // Read into the last picture's buffer: Qt reuses it when format and
         // size match, sparing a fresh allocation (and its page faults) per file.
         QImage& image = m_image;
-        if (!reader.read(&image))
-            return reader.errorString().toStdString();
+        // libpng's own error handler, which Qt leaves in place, prints straight to standard error.
+        m_standardError.Begin();
+        const bool read = reader.read(&image);
+        const std::string printed = QString::fromLocal8Bit(m_standardError.End()).simplified().toStdString();
+        std::string words = said.Text();
+        if (!printed.empty())
+            words += (words.empty() ? "" : "; ") + printed;
+        if (!read)
+            return reader.errorString().toStdString() + (words.empty() ? "" : " (" + words + ")");
 
         picture.width = image.width();
         picture.height = image.height();
         if (picture.width != kTextureSide || picture.height != kTextureSide)
             return std::nullopt;
         Fill(image, picture);
+        picture.decoderNotes = words;
         return std::nullopt;
     }
 
 private:
     QImage m_image;
+    platform::StandardErrorCapture m_standardError;
 
     static void Fill(QImage& image, DecodedPicture& picture)
     {
         const int width = image.width();
         const int height = image.height();
+        picture.alpha = image.hasAlphaChannel();
         if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
             image = image.convertToFormat(QImage::Format_Indexed8);
         if (image.format() == QImage::Format_Indexed8) {
@@ -108,7 +122,7 @@ private:
                     static_cast<std::size_t>(width));
             return;
         }
-        // Straight (not premultiplied) colour: a translucent pixel keeps its colour, its alpha is dropped.
+        // Straight (not premultiplied) colour: a transparent pixel keeps the colour under it.
         if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
             image = image.convertToFormat(QImage::Format_ARGB32);
         picture.colourTable.clear();
