@@ -40,6 +40,7 @@ constexpr char kUsage[] =
     "            the bitmap's indices and warns when its colours differ from the palette\n"
     "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
     "            index of its colour, or of the nearest colour (counted in a warning)\n"
+    "            fully transparent pixels take the colour under them (warned of too)\n"
     "check       writes nothing; prints for each file whether it is accepted or\n"
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
     "            and, when they would not come through intact, what --remap would give\n"
@@ -60,7 +61,8 @@ constexpr char kUsage[] =
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
-    "check: 0 when every file would convert with its colours intact, 1 otherwise.\n";
+    "check: 0 when every file would convert with its colours intact, 1 otherwise.\n"
+    "check --remap: 0 when every picture would remap exactly, 1 otherwise.\n";
 
 // The version, and the palette to-bmp uses when given none.
 int PrintVersion()
