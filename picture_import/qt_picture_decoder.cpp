@@ -54,7 +54,25 @@ class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
     {
+        // What the library says while it reads belongs to this picture: Qt's
+        // plugins speak through its message handler, and libpng's own error
+        // handler, which Qt leaves in place, prints straight to standard error.
         const KeptQtMessages said;
+        m_standardError.Begin();
+        const std::optional<std::string> problem = Read(file, picture);
+        const std::string printed = QString::fromLocal8Bit(m_standardError.End()).simplified().toStdString();
+        std::string words = said.Text();
+        if (!printed.empty())
+            words += (words.empty() ? "" : "; ") + printed;
+        if (problem)
+            return *problem + (words.empty() ? "" : " (" + words + ")");
+        picture.decoderNotes = words;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> Read(std::span<const std::uint8_t> file, DecodedPicture& picture)
+    {
         // Read in place: no copy of the file's bytes.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
             static_cast<qsizetype>(file.size()));
@@ -80,26 +98,17 @@ public:
         // Read into the last picture's buffer: Qt reuses it when format and
         // size match, sparing a fresh allocation (and its page faults) per file.
         QImage& image = m_image;
-        // libpng's own error handler, which Qt leaves in place, prints straight to standard error.
-        m_standardError.Begin();
-        const bool read = reader.read(&image);
-        const std::string printed = QString::fromLocal8Bit(m_standardError.End()).simplified().toStdString();
-        std::string words = said.Text();
-        if (!printed.empty())
-            words += (words.empty() ? "" : "; ") + printed;
-        if (!read)
-            return reader.errorString().toStdString() + (words.empty() ? "" : " (" + words + ")");
+        if (!reader.read(&image))
+            return reader.errorString().toStdString();
 
         picture.width = image.width();
         picture.height = image.height();
         if (picture.width != kTextureSide || picture.height != kTextureSide)
             return std::nullopt;
         Fill(image, picture);
-        picture.decoderNotes = words;
         return std::nullopt;
     }
 
-private:
     QImage m_image;
     platform::StandardErrorCapture m_standardError;
 

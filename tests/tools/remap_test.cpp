@@ -345,15 +345,19 @@ TEST_F(RemapTest, TheImageLibrarysWordsBecomePartOfThatPicturesLine)
         "damaged = bytearray(data)\n"
         "damaged[at + 4 + length] ^= 0xFF\n"
         "open('pictures/text-crc.png', 'wb').write(damaged)\n"
-        "open('pictures/cut.png', 'wb').write(data[:data.find(b'IDAT') + 20])\n"});
+        "open('pictures/cut.png', 'wb').write(data[:data.find(b'IDAT') + 20])\n"
+        "header = bytearray(data)\n"
+        "header[29] ^= 0xFF\n" // the header chunk's CRC, read before the size is known
+        "open('pictures/ihdr-crc.png', 'wb').write(header)\n"});
     ASSERT_EQ(made.status, 0) << made.err;
 
     const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
-        "pictures/text-crc.png", "pictures/cut.png"});
+        "pictures/text-crc.png", "pictures/cut.png", "pictures/ihdr-crc.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
         "pictures/text-crc.png: warning: the image library said: libpng warning: tEXt: CRC error",
         "pictures/cut.png: Cannot read this picture: Unable to read image data (libpng error: Read Error)",
+        "pictures/ihdr-crc.png: Cannot read this picture: Unable to read image data (libpng error: IHDR: CRC error)",
     }));
     EXPECT_EQ(run.out, (fs::path("back") / "text-crc.png").string() + "\n");
     EXPECT_EQ(folder.Read("back/text-crc.png"), std::vector<std::uint8_t>(65536, 15)) << "white, index 15";
