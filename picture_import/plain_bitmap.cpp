@@ -43,6 +43,8 @@ std::optional<Channel> ChannelOf(std::uint32_t mask)
 // reference decoder does: 5-bit 31 gives 255, not the 248 a plain shift gives.
 std::uint32_t Widened(std::uint32_t value, unsigned bits)
 {
+    if (bits == 0)
+        return 0;
     if (bits >= 8)
         return value >> (bits - 8);
     std::uint32_t wide = 0;
