@@ -59,14 +59,22 @@ void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileList
         return;
     }
     RemapConversion conversion(*decoder);
+    // Said once, before any picture: without the palette none can be converted.
+    std::string whyNot;
+    if (!conversion.LoadPalette(palettePath, whyNot)) {
+        services.MessageBox("Cannot read the palette " + palettePath + ": colours cannot be matched without it"
+                + (whyNot.empty() ? "" : " (" + whyNot + ")") + ".",
+            "Warning!", forms::MessageIcon::Exclamation);
+        return;
+    }
     SummaryHost host(quickView, services);
     const EngineContext context{false, palettePath};
     for (const std::string& name : bitmaps.SelectedNames()) {
         host.current = name;
         const RemapOutcome outcome = conversion.Convert(bitmaps.PathOf(name), textures.Path(), context, host);
-        if (outcome.written && outcome.movedPixels > 0)
-            host.Add(std::to_string(outcome.movedPixels)
-                + " of 65536 pixels had no exact colour in the palette and took the nearest one");
+        if (outcome.written)
+            for (const std::string& warning : RemapWarnings(outcome))
+                host.Add(warning);
         if (host.StopRequested())
             break;
     }

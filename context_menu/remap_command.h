@@ -20,8 +20,9 @@ std::string RemapMenuAdvice();
 // palette at `palettePath`, under default names, each shown in `quickView`;
 // then re-reads `textures`. A texture it replaces goes to the trash first
 // (forms/trash_first.h, which may ask, and may stop the batch). Afterwards one
-// "Warning!" box lists, a line per file, the pictures that could not be
-// converted and those whose pixels took a nearest colour; no box when every
-// picture converted exactly.
+// "Warning!" box lists, a line per fact, the pictures that could not be
+// converted, those whose pixels took a nearest colour and those with fully
+// transparent pixels; no box when every picture converted exactly. A palette
+// that cannot be read is said in one box before any picture is tried.
 void ConvertSelectedWithRemap(const forms::FileListBox& bitmaps, forms::FileListBox& textures,
     const std::string& palettePath, QuickViewSurface& quickView, forms::Services& services);

@@ -135,3 +135,29 @@ std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matche
         moved += matcher.IndicesOf(&picture.rgb[row * kSide], kSide, &texture[(kSide - 1 - row) * kSide]);
     return moved;
 }
+
+TransparentPixels FindTransparentPixels(const DecodedPicture& picture,
+    std::span<const std::uint8_t, kTextureBytes> texture)
+{
+    constexpr std::size_t kSide = kTextureSide;
+    TransparentPixels found;
+    if (!picture.alpha)
+        return found;
+    // An index past a short table reads as black, which is opaque.
+    const auto transparent = [&](std::size_t at) {
+        if (!picture.Indexed())
+            return (picture.rgb[at] >> 24) == 0;
+        const std::uint8_t index = picture.indices[at];
+        return index < picture.colourTable.size() && (picture.colourTable[index] >> 24) == 0;
+    };
+    for (std::size_t row = 0; row < kSide; ++row) {
+        const std::uint8_t* out = &texture[(kSide - 1 - row) * kSide];
+        for (std::size_t x = 0; x < kSide; ++x) {
+            if (transparent(row * kSide + x)) {
+                ++found.count;
+                ++found.byIndex[out[x]];
+            }
+        }
+    }
+    return found;
+}

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // A picture as a decoder hands it over, rows top to bottom as a viewer shows
@@ -20,9 +21,13 @@
 struct DecodedPicture {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> colourTable;
-    std::vector<std::uint8_t> indices;
-    std::vector<Rgb> rgb;
+    std::vector<Rgb> colourTable{};
+    std::vector<std::uint8_t> indices{};
+    std::vector<Rgb> rgb{};
+    // The colours' high byte is alpha (0: fully transparent); without alpha it means nothing.
+    bool alpha = false;
+    // What the image library said of a picture it read all the same, in its own words.
+    std::string decoderNotes{};
 
     bool Indexed() const { return !colourTable.empty(); }
 };
@@ -78,3 +83,15 @@ private:
 // The picture must be 256 x 256 (the caller refuses anything else).
 std::size_t RemapToTexture(const DecodedPicture& picture, PaletteMatcher& matcher,
     std::span<std::uint8_t, kTextureBytes> texture);
+
+// The fully transparent pixels of a picture with alpha: a texture has no
+// transparency, so each takes the colour stored under it.
+struct TransparentPixels {
+    std::size_t count = 0;
+    std::array<std::uint32_t, 256> byIndex{}; // how many took each palette index
+};
+
+// Counts them in `picture` (none without alpha), and the indices they took in
+// `texture`, as RemapToTexture wrote it from that picture.
+TransparentPixels FindTransparentPixels(const DecodedPicture& picture,
+    std::span<const std::uint8_t, kTextureBytes> texture);

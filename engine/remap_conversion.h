@@ -27,7 +27,15 @@ public:
 struct RemapOutcome {
     bool written = false;         // the texture is in place under its final name
     std::size_t movedPixels = 0;  // pixels that took the nearest palette colour
+    std::size_t transparentPixels = 0; // fully transparent pixels: each took the colour under it
+    std::string transparentColours;    // the palette colours they took, in words ("palette index 0 (#000000)")
+    std::string decoderNotes;          // what the image library said of the picture it read all the same
 };
+
+// What a user is told of a picture remapped, one sentence a fact, in this
+// order: the pixels that took a nearest colour, the fully transparent ones,
+// the image library's words. None when it converted exactly.
+std::vector<std::string> RemapWarnings(const RemapOutcome& outcome);
 
 // Converts pictures one call at a time, keeping its buffers from one call to
 // the next, so that a batch allocates once.
@@ -46,10 +54,17 @@ public:
     RemapOutcome Convert(const std::string& picturePath, const std::string& textureFolder,
         const EngineContext& context, ConversionHost& host);
 
+    // Reads the palette at `palettePath` as Convert would, so that a caller
+    // can report a palette it cannot read once for a whole batch, before the
+    // first picture. Returns how many bytes it holds (past them the colours
+    // are black), or nothing, with the system's reason in `whyNot`.
+    std::optional<std::size_t> LoadPalette(const std::string& palettePath, std::string& whyNot);
+
 private:
     // The whole file into m_file; false (after reporting) when it cannot be had.
     bool ReadWhole(platform::File& source, ConversionHost& host);
     bool ReadPalette(const std::string& palettePath, ConversionHost& host);
+    std::string ColoursTaken(const TransparentPixels& transparent) const;
 
     PictureDecoder& m_decoder;
     std::vector<std::uint8_t> m_file;

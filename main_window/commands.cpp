@@ -117,15 +117,15 @@ void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps)
     std::optional<RemapConversion> remap;
     if (decoder)
         remap.emplace(*decoder);
-    std::string moved; // the pictures whose pixels took a nearest colour, a line each
+    std::string moved; // what the pictures converted by colour warn of, a line each
 
     const std::string folder = File1->Path();
     ConvertFiles(bitmaps, [&](ConversionBuffers& buffers, const SourceFile& bitmap) {
         if (remap && colours.offPalette.contains(bitmap.path)) {
             const RemapOutcome outcome = remap->Convert(bitmap.path, folder, m_host.Context(), m_host);
-            if (outcome.written && outcome.movedPixels > 0)
-                moved += "\n" + bitmap.name + ": " + std::to_string(outcome.movedPixels)
-                    + " of 65536 pixels had no exact colour in the palette and took the nearest one";
+            if (outcome.written)
+                for (const std::string& warning : RemapWarnings(outcome))
+                    moved += "\n" + bitmap.name + ": " + warning;
             return;
         }
         BmpToTextureWith(buffers, bitmap.path, folder, m_host.Context(), m_host);

@@ -1,5 +1,8 @@
 #include "picture_import/qt_picture_decoder.h"
 
+#include "picture_import/kept_qt_messages.h"
+#include "platform/standard_error.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -51,6 +54,25 @@ class QtPictureDecoder : public PictureDecoder {
 public:
     std::optional<std::string> Decode(std::span<const std::uint8_t> file, DecodedPicture& picture) override
     {
+        // What the library says while it reads belongs to this picture: Qt's
+        // plugins speak through its message handler, and libpng's own error
+        // handler, which Qt leaves in place, prints straight to standard error.
+        const KeptQtMessages said;
+        m_standardError.Begin();
+        const std::optional<std::string> problem = Read(file, picture);
+        const std::string printed = QString::fromLocal8Bit(m_standardError.End()).simplified().toStdString();
+        std::string words = said.Text();
+        if (!printed.empty())
+            words += (words.empty() ? "" : "; ") + printed;
+        if (problem)
+            return *problem + (words.empty() ? "" : " (" + words + ")");
+        picture.decoderNotes = words;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> Read(std::span<const std::uint8_t> file, DecodedPicture& picture)
+    {
         // Read in place: no copy of the file's bytes.
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
             static_cast<qsizetype>(file.size()));
@@ -87,13 +109,14 @@ public:
         return std::nullopt;
     }
 
-private:
     QImage m_image;
+    platform::StandardErrorCapture m_standardError;
 
     static void Fill(QImage& image, DecodedPicture& picture)
     {
         const int width = image.width();
         const int height = image.height();
+        picture.alpha = image.hasAlphaChannel();
         if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
             image = image.convertToFormat(QImage::Format_Indexed8);
         if (image.format() == QImage::Format_Indexed8) {
@@ -108,7 +131,7 @@ private:
                     static_cast<std::size_t>(width));
             return;
         }
-        // Straight (not premultiplied) colour: a translucent pixel keeps its colour, its alpha is dropped.
+        // Straight (not premultiplied) colour: a transparent pixel keeps the colour under it.
         if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
             image = image.convertToFormat(QImage::Format_ARGB32);
         picture.colourTable.clear();

@@ -6,6 +6,7 @@
 #include "forms/shared_values.h"
 #include "tests/forms/fake_services.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 #ifdef _WIN32
 #include "tests/recycle_bin.h"
 #endif
@@ -184,6 +185,36 @@ private slots:
         ConvertSelectedWithRemap(*f.File2, *f.File1, "C:\\pal.bin", *f.quickView, f.services);
         QCOMPARE(f.folder.Read("tex/a.xaf"), ExpectedTexture());
         QVERIFY(f.services.messages.empty());
+    }
+
+    // A texture has no transparency: the box says how many pixels took the colour under them, and which.
+    void fullyTransparentPixelsAreInTheSummary()
+    {
+        RemapFixture f;
+        QImage clear(256, 256, QImage::Format_ARGB32);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                clear.setPixel(x, y, PaletteColour(EntryAt(x, y)));
+        for (int x = 0; x < 10; ++x)
+            clear.setPixel(x, 0, qRgba(128, 255 - 4, 4, 0)); // entry 4's colour, fully transparent
+        f.Save(clear, "e.xaf.png");
+        f.File2->Refresh();
+        f.File2->item(4)->setSelected(true);
+        ConvertSelectedWithRemap(*f.File2, *f.File1, "C:\\pal.bin", *f.quickView, f.services);
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Warning!: e.xaf.png: 10 pixels are fully transparent; "
+                                                               "they took the colour under them, palette index 4 (#80FB04)"});
+        QCOMPARE(f.folder.Read("tex/e.xaf")[255 * 256 + 9], std::uint8_t{4});
+    }
+
+    void aPaletteThatCannotBeReadIsOneBoxBeforeAnyPicture()
+    {
+        RemapFixture f;
+        for (int row : {0, 1, 2})
+            f.File2->item(row)->setSelected(true);
+        ConvertSelectedWithRemap(*f.File2, *f.File1, "C:\\gone.bin", *f.quickView, f.services);
+        QCOMPARE(f.services.messages, std::vector<std::string>{"Warning!: Cannot read the palette C:\\gone.bin: colours "
+                                                               "cannot be matched without it (" + MissingFileReason() + ")."});
+        QVERIFY(Entries(*f.File1).isEmpty());
     }
 
     // As every other conversion of the window: the user's own palette, a

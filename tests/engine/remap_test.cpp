@@ -216,7 +216,7 @@ TEST(RemapToTextureTest, AnIndexedPictureInAnotherPaletteOrderComesBackToThePale
     const std::vector<std::uint8_t> palette = TestPalette();
     PaletteMatcher matcher(Fixed(palette));
     // The picture's table is the palette reversed; pixel (x, y) uses table entry (x + y) % 256.
-    DecodedPicture picture{256, 256, {}, std::vector<std::uint8_t>(kTextureBytes), {}};
+    DecodedPicture picture{.width = 256, .height = 256, .indices = std::vector<std::uint8_t>(kTextureBytes)};
     for (int i = 0; i < 256; ++i)
         picture.colourTable.push_back(TestPaletteColour(static_cast<std::uint8_t>(255 - i)));
     for (int y = 0; y < 256; ++y)
@@ -234,12 +234,13 @@ TEST(RemapToTextureTest, MovedPixelsAreCountedInBothKindsOfPicture)
 {
     PaletteMatcher matcher(Fixed(kSmallPalette));
     // Indexed: a short table of white, off-white and red; index 5 lies past the table (black).
-    DecodedPicture indexed{256, 256, {0xFFFFFF, 0xFAFAFA, 0xC80000}, std::vector<std::uint8_t>(kTextureBytes, 0), {}};
+    DecodedPicture indexed{.width = 256, .height = 256, .colourTable = {0xFFFFFF, 0xFAFAFA, 0xC80000},
+        .indices = std::vector<std::uint8_t>(kTextureBytes, 0)};
     indexed.indices[0] = 1; // top-left: off-white, moved to white
     indexed.indices[1] = 2;
     indexed.indices[2] = 5;
     // True colour: white with one off-white and one translucent red pixel.
-    DecodedPicture rgb{256, 256, {}, {}, std::vector<Rgb>(kTextureBytes, 0xFFFFFFFF)};
+    DecodedPicture rgb{.width = 256, .height = 256, .rgb = std::vector<Rgb>(kTextureBytes, 0xFFFFFFFF)};
     rgb.rgb[256 * 255] = 0xFFFAFAFA; // bottom-left
     rgb.rgb[256 * 255 + 1] = 0x40C80000;
 
@@ -256,6 +257,39 @@ TEST(RemapToTextureTest, MovedPixelsAreCountedInBothKindsOfPicture)
     EXPECT_EQ(texture[TextureOffset(0, 255)], 1);
     EXPECT_EQ(texture[TextureOffset(1, 255)], 2);
     EXPECT_EQ(texture[TextureOffset(5, 9)], 1);
+}
+
+TEST(RemapToTextureTest, FullyTransparentPixelsAreCountedByTheIndexTheyTook)
+{
+    PaletteMatcher matcher(Fixed(kSmallPalette));
+    std::vector<std::uint8_t> texture(kTextureBytes);
+    const auto out = std::span<std::uint8_t, kTextureBytes>(texture);
+
+    // True colour, opaque red but for three transparent whites, a transparent
+    // red and an almost transparent white, which is not counted.
+    DecodedPicture rgb{.width = 256, .height = 256, .rgb = std::vector<Rgb>(kTextureBytes, 0xFFC80000)};
+    for (const std::size_t at : {0u, 300u, 65535u})
+        rgb.rgb[at] = 0x00FFFFFF;
+    rgb.rgb[5] = 0x00C80000;
+    rgb.rgb[6] = 0x01FFFFFF;
+    RemapToTexture(rgb, matcher, out);
+    EXPECT_EQ(FindTransparentPixels(rgb, out).count, 0u) << "a picture without alpha has none";
+    rgb.alpha = true;
+    TransparentPixels found = FindTransparentPixels(rgb, out);
+    EXPECT_EQ(found.count, 4u);
+    EXPECT_EQ(found.byIndex[1], 3u);
+    EXPECT_EQ(found.byIndex[2], 1u);
+
+    // Indexed: entry 1 is transparent black; index 7 lies past the table and reads as opaque black.
+    DecodedPicture indexed{.width = 256, .height = 256, .colourTable = {0xFFFFFFFF, 0x00000000, 0x80C80000},
+        .indices = std::vector<std::uint8_t>(kTextureBytes, 0), .alpha = true};
+    std::fill_n(indexed.indices.begin() + 1000, 10, std::uint8_t{1});
+    indexed.indices[2000] = 7;
+    indexed.indices[2001] = 2;
+    RemapToTexture(indexed, matcher, out);
+    found = FindTransparentPixels(indexed, out);
+    EXPECT_EQ(found.count, 10u);
+    EXPECT_EQ(found.byIndex[0], 10u);
 }
 
 // Hands out a fixed picture, or a failure, whatever the file holds.
@@ -282,7 +316,7 @@ protected:
         folder.Write("pal.bin", kSmallPalette);
         folder.Write("in.png", std::vector<std::uint8_t>(200000, 7)); // past several read chunks
         std::filesystem::create_directory(folder.Native("tex"));
-        decoder.picture = {256, 256, {}, {}, std::vector<Rgb>(kTextureBytes, 0xC80000)};
+        decoder.picture = {.width = 256, .height = 256, .rgb = std::vector<Rgb>(kTextureBytes, 0xC80000)};
         decoder.picture.rgb[0] = 0x0A0ABE;
         context.PalettePath = "C:\\pal.bin";
     }
@@ -353,6 +387,45 @@ TEST_F(RemapConversionTest, ABatchReadsAWholePaletteOnceAndAShortOneEveryTime)
     EXPECT_FALSE(conversion.Convert("C:\\in.png", "C:\\tex", context, again).written);
     EXPECT_EQ(again.messages,
         std::vector<std::string>{"Cannot read the palette C:\\short.bin: colours cannot be matched without it"});
+}
+
+TEST_F(RemapConversionTest, MovedAndTransparentPixelsAndTheLibrarysWordsAreWarnedOfInThatOrder)
+{
+    decoder.picture.alpha = true;
+    decoder.picture.rgb.assign(kTextureBytes, 0xFFC80000);
+    decoder.picture.rgb[0] = 0xFF0A0ABE;            // moved to blue
+    decoder.picture.rgb[1] = 0x00FFFFFF;            // transparent white
+    decoder.picture.rgb[2] = 0x00FFFFFF;
+    decoder.picture.rgb[3] = 0x00000000;            // transparent black
+    decoder.picture.decoderNotes = "libpng warning: iCCP: known incorrect sRGB profile";
+    RemapConversion conversion(decoder);
+    const RemapOutcome outcome = conversion.Convert("C:\\in.png", "C:\\tex", context, host);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_EQ(RemapWarnings(outcome), (std::vector<std::string>{
+        "1 of 65536 pixels had no exact colour in the palette and took the nearest one",
+        "3 pixels are fully transparent; they took the colour under them, palette index 1 (#FFFFFF) for 2 of them "
+        "and 1 other palette colour for the rest",
+        "the image library said: libpng warning: iCCP: known incorrect sRGB profile"}));
+
+    decoder.picture.rgb[3] = 0xFFC80000;
+    decoder.picture.rgb[2] = 0xFFC80000;
+    decoder.picture.decoderNotes.clear();
+    EXPECT_EQ(RemapWarnings(conversion.Convert("C:\\in.png", "C:\\tex", context, host)), (std::vector<std::string>{
+        "1 of 65536 pixels had no exact colour in the palette and took the nearest one",
+        "1 pixel is fully transparent; it took the colour under it, palette index 1 (#FFFFFF)"}));
+    decoder.picture.alpha = false;
+    EXPECT_EQ(RemapWarnings(conversion.Convert("C:\\in.png", "C:\\tex", context, host)).size(), 1u);
+}
+
+TEST_F(RemapConversionTest, APaletteLoadedBeforeTheBatchSaysWhyItCannotBeRead)
+{
+    RemapConversion conversion(decoder);
+    std::string whyNot;
+    EXPECT_FALSE(conversion.LoadPalette("C:\\none.bin", whyNot));
+    EXPECT_FALSE(whyNot.empty());
+    folder.Write("short.bin", std::vector<std::uint8_t>(kSmallPalette.begin(), kSmallPalette.begin() + 10));
+    EXPECT_EQ(conversion.LoadPalette("C:\\short.bin", whyNot), std::optional<std::size_t>(10));
+    EXPECT_EQ(conversion.LoadPalette("C:\\pal.bin", whyNot), std::optional<std::size_t>(kPaletteBytes));
 }
 
 TEST_F(RemapConversionTest, NeverReplacesThePictureItselfAndWritesNothingInPreview)

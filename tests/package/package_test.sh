@@ -112,7 +112,8 @@ check_layout() { # prefix label
         lib/quillmarsh/samples/tail.xaf share/applications/quillmarsh.desktop \
         share/metainfo/org.quillmarsh.quillmarsh.metainfo.xml \
         share/man/man1/quillmarsh.1.gz share/man/man1/quillmarsh-convert.1.gz \
-        share/doc/quillmarsh/copyright share/doc/quillmarsh/changelog.gz; do
+        share/doc/quillmarsh/copyright share/doc/quillmarsh/changelog.gz \
+        share/bash-completion/completions/quillmarsh-convert; do
         [[ -e $1/$file ]] || fail "$2: $file is missing"
     done
     for size in 16 32 48 64 128 256; do

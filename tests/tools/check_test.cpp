@@ -24,9 +24,11 @@ constexpr char kPython[] = "/usr/bin/python3"; // Debian's, with Pillow
 #if QUILLMARSH_CONVERT_CAN_REMAP
 constexpr char kSaveAs[] = "`quillmarsh-convert to-texture --remap` converts it by colour.";
 const std::string kRemapTail = "; `quillmarsh-convert to-texture --remap` converts it by colour";
+const std::string kRemapExact = " With --remap: exact.";
 #else
 constexpr char kSaveAs[] = "save it as 8-bit indexed (256 colours), uncompressed, Windows 3 header, 256 x 256.";
 const std::string kRemapTail;
+const std::string kRemapExact; // a converter without an image library says nothing of remapping
 #endif
 
 RunResult Convert(const TempFolder& folder, std::vector<std::string> args)
@@ -82,21 +84,22 @@ TEST_F(PaintProgramBitmaps, EachIsExplainedAndItsColoursChecked)
                 + kRemapTail + "\n",
             "accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 256-colour "
             "table, 66,614 bytes. Colour table: the same colours as pal.bin in another order (256 of 256 entries "
-            "elsewhere)" + kRemapTail + ".\n",
+            "elsewhere)" + kRemapTail + "." + kRemapExact + "\n",
             true},
         {"fewer-tail.xaf.bmp",
             refusedP12 + "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), 58-colour "
                 "table, 65,822 bytes where 66,614 are expected. 58-colour palette: " + kSaveAs + "\n",
             "refused: " + refusedP12 + "BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), "
                 "58-colour table, 65,822 bytes where 66,614 are expected. 58-colour palette: " + kSaveAs
-                + " Colour table: fewer entries: 58 where pal.bin has 256, 57 of them differ from it.\n",
+                + " Colour table: fewer entries: 58 where pal.bin has 256, 57 of them differ from it." + kRemapExact
+                + "\n",
             false},
         {"rgb24-tail.xaf.bmp",
             refusedP12 + "BMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), no colour "
                 "table, 196,662 bytes where 66,614 are expected. 24-bit colour: " + kSaveAs + "\n",
             "refused: " + refusedP12 + "BMP, 24-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header (40 bytes), "
                 "no colour table, 196,662 bytes where 66,614 are expected. 24-bit colour: " + kSaveAs
-                + " Colour table: none.\n",
+                + " Colour table: none." + kRemapExact + "\n",
             false},
         {"rgba32v5-tail.xaf.bmp",
             refusedP12 + "BMP, 32-bit, 256 x 256, bottom-up, BITFIELDS, V5 header (124 bytes), no colour table, "
@@ -104,7 +107,7 @@ TEST_F(PaintProgramBitmaps, EachIsExplainedAndItsColoursChecked)
                 + kSaveAs + "\n",
             "refused: " + refusedP12 + "BMP, 32-bit, 256 x 256, bottom-up, BITFIELDS, V5 header (124 bytes), no "
                 "colour table, 262,282 bytes where 66,614 are expected. 32-bit colour, BITFIELDS compression, "
-                "124-byte header: " + kSaveAs + " Colour table: none.\n",
+                "124-byte header: " + kSaveAs + " Colour table: none." + kRemapExact + "\n",
             false},
         {"topdown-tail.xaf.bmp", "",
             "accepted -- BMP, 8-bit, 256 x 256, top-down, uncompressed, Windows 3 header (40 bytes), 256-colour "

@@ -22,8 +22,10 @@ const fs::path kSamples = fs::absolute(QUILLMARSH_SAMPLES);
 const std::string kNoSuchFile = MissingFileReason();
 #if QUILLMARSH_CONVERT_CAN_REMAP
 const std::string kRemapTail = "; `quillmarsh-convert to-texture --remap` converts it by colour";
+const std::string kRemapExact = " With --remap: exact.";
 #else
 const std::string kRemapTail; // a converter without an image library points nowhere
+const std::string kRemapExact; // and says nothing of what remapping would give
 #endif
 
 // Runs the converter in the scratch folder, as a user would from a shell there.
@@ -160,7 +162,7 @@ TEST_F(ConverterTest, CheckWritesNothingAndSaysWhetherEachFileConvertsIntact)
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.out, "bmp/other.BMP: accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 header "
                          "(40 bytes), 256-colour table, 66,614 bytes. Colour table: 1 of 256 entries differ from pal.bin"
-                         + kRemapTail + ".\n"
+                         + kRemapTail + "." + kRemapExact + "\n"
                          "bmp/missing.BMP: refused: Error Creating BMP File (P8) -- " + kNoSuchFile
                          + ". The file cannot be opened. Check its name and folder, that you may read it, and that it "
                            "is a file, not a folder.\n");
@@ -339,7 +341,7 @@ TEST_F(ConverterTest, AnArgumentBeginningWithADashIsAnOptionUntilDoubleDash)
              {{"to-bmp", "--outt", "bmp", "tex/tail.xaf"}, "--outt"},
              {{"to-texture", "-q", "-o", "back", "bmp/a.BMP"}, "-q"},
              {{"check", "-o", "bmp", "tex/tail.xaf"}, "-o"},
-             {{"check", "--remap", "tex/tail.xaf"}, "--remap"},
+             {{"check", "-n", "tex/tail.xaf"}, "-n"},
              {{"to-bmp", "-n=1", "-o", "bmp", "tex/tail.xaf"}, "-n=1"},
          }) {
         const RunResult run = Convert(folder, args);

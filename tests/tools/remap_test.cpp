@@ -5,9 +5,11 @@
 #include "platform/process.h"
 #include "tests/engine/shaped_bitmap.h"
 #include "tests/temp_folder.h"
+#include "tests/test_support.h"
 #include "tests/tools/run_in_folder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -226,6 +228,200 @@ TEST_F(RemapTest, ExplanationsPointToRemapWhereRemapConvertsThePicture)
         pointed += pointsToRemap;
     }
     EXPECT_GT(pointed, 10);
+}
+
+// Pillow: tail.xaf's bitmap as a true-colour PNG with the first 1,000 pixels
+// from the top left nudged off the palette, and a file that is no picture.
+void MakeNudgedAndNoPicture(const TempFolder& folder)
+{
+    const RunResult made = RunIn(folder, {kPython, "-c",
+        "from PIL import Image\n"
+        "p = Image.open('bmp/tail.xaf.BMP').convert('RGB')\n"
+        "for i in range(1000):\n"
+        "    x, y = i % 256, i // 256\n"
+        "    r, g, b = p.getpixel((x, y))\n"
+        "    p.putpixel((x, y), (r + 3 if r < 128 else r - 3, g, b))\n"
+        "p.save('pictures/nudged.tail.png')\n"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    folder.Write("pictures/text.bmp", {'h', 'e', 'l', 'l', 'o', '\n'});
+}
+
+TEST_F(RemapTest, CheckSaysWhatRemapWouldGiveWhereTheIndicesWouldNotDo)
+{
+    fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
+    WriteBitmaps({"tail.xaf"});
+    ASSERT_EQ(MakeVariants({"tail.xaf"}).size(), 8u);
+    MakeNudgedAndNoPicture(folder);
+    const std::vector<std::string> files{"bmp/tail.xaf.BMP", "pictures/reordered-tail.xaf.bmp",
+        "pictures/rgb24-tail.xaf.bmp", "pictures/nudged.tail.png", "pictures/text.bmp"};
+    const auto tail = [](const std::string& line) { return line.substr(line.rfind(". ") + 2); };
+
+    std::vector<std::string> args{"check", "--palette", kPalette};
+    args.insert(args.end(), files.begin(), files.end());
+    const RunResult checked = Convert(folder, args);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err, "");
+    const std::vector<std::string> lines = Lines(checked.out);
+    ASSERT_EQ(lines.size(), files.size()) << checked.out;
+    EXPECT_EQ(lines[0].find("--remap"), std::string::npos) << "intact: nothing said of remapping";
+    EXPECT_EQ(tail(lines[1]), "With --remap: exact.");
+    EXPECT_EQ(tail(lines[2]), "With --remap: exact.");
+    EXPECT_EQ(tail(lines[3]), "With --remap: 1000 of 65536 pixels would take the nearest colour.");
+    EXPECT_TRUE(lines[4].ends_with(" With --remap: refused: Cannot read this picture: Unsupported image format."))
+        << lines[4];
+
+    // check --remap judges every file as to-texture --remap: accepted when it converts, intact when exactly.
+    args.insert(args.begin() + 1, "--remap");
+    const RunResult remapped = Convert(folder, args);
+    EXPECT_EQ(remapped.status, 1);
+    EXPECT_EQ(remapped.err, "");
+    const std::vector<std::string> remapLines = Lines(remapped.out);
+    ASSERT_EQ(remapLines.size(), files.size()) << remapped.out;
+    EXPECT_EQ(remapLines[0], "bmp/tail.xaf.BMP: accepted -- BMP, 8-bit, 256 x 256, bottom-up, uncompressed, Windows 3 "
+                             "header (40 bytes), 256-colour table, 66,614 bytes. Exact.");
+    EXPECT_EQ(remapLines[1], "pictures/reordered-tail.xaf.bmp: accepted -- BMP, 8-bit, 256 x 256, bottom-up, "
+                             "uncompressed, Windows 3 header (40 bytes), 256-colour table, 66,614 bytes. Exact.");
+    EXPECT_EQ(remapLines[2], "pictures/rgb24-tail.xaf.bmp: accepted -- BMP, 24-bit, 256 x 256, bottom-up, "
+                             "uncompressed, Windows 3 header (40 bytes), no colour table, 196,662 bytes where 66,614 "
+                             "are expected. Exact.");
+    EXPECT_TRUE(remapLines[3].starts_with("pictures/nudged.tail.png: accepted -- A PNG picture, ")
+        && remapLines[3].ends_with(" bytes. 1000 of 65536 pixels would take the nearest colour.")) << remapLines[3];
+    EXPECT_EQ(remapLines[4], "pictures/text.bmp: refused: Cannot read this picture: Unsupported image format -- Not "
+                             "a BMP file (it does not begin with \"BM\"), 6 bytes.");
+    const RunResult exact = Convert(folder, {"check", "--remap", "--palette", kPalette, "bmp/tail.xaf.BMP",
+        "pictures/rgb24-tail.xaf.bmp", "pictures/indexed-tail.xaf.png"});
+    EXPECT_EQ(exact.status, 0) << exact.out;
+    EXPECT_TRUE(fs::is_empty(folder.Native("back")));
+}
+
+TEST_F(RemapTest, APaletteThatCannotBeReadIsSaidOnceForTheWholeBatch)
+{
+    fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
+    WriteBitmaps({"tail.xaf"});
+    const std::string line = "quillmarsh-convert: Cannot read the palette gone.bin: colours cannot be matched "
+                             "without it -- " + MissingFileReason() + ". The file cannot be opened. Check its name "
+                             "and folder, that you may read it, and that it is a file, not a folder.\n";
+    const RunResult converted = Convert(folder, {"to-texture", "--remap", "--palette", "gone.bin", "--out", "back",
+        "bmp/tail.xaf.BMP", "bmp/tail.xaf.BMP", "bmp/none.BMP"});
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_EQ(converted.err, line);
+    EXPECT_EQ(converted.out, "");
+    const RunResult checked = Convert(folder, {"check", "--remap", "--palette", "gone.bin", "bmp/tail.xaf.BMP",
+        "bmp/tail.xaf.BMP"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err, line);
+    EXPECT_EQ(checked.out, "");
+    EXPECT_TRUE(fs::is_empty(folder.Native("back")));
+
+    // A short one is warned of once, and the pictures convert with black past its end.
+    std::vector<std::uint8_t> palette = folder.Read(kPalette);
+    palette.resize(64);
+    folder.Write("short.bin", palette);
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", "short.bin", "--out", "back",
+        "bmp/tail.xaf.BMP", "bmp/tail.xaf.BMP"});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> errors = Lines(run.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "short.bin: warning: Palette, 64 bytes where 1,024 are expected. Colours 16 to 255 are "
+                         "black; take the file again from the simulator.");
+    EXPECT_EQ(std::ranges::count_if(errors, [](const std::string& l) { return l.starts_with("short.bin"); }), 1);
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+}
+
+// libpng speaks through Qt's message handler (warnings) and straight to
+// standard error (errors); neither reaches standard error apart from the
+// one line about its picture.
+TEST_F(RemapTest, TheImageLibrarysWordsBecomePartOfThatPicturesLine)
+{
+    const RunResult made = RunIn(folder, {kPython, "-c",
+        "import struct\n"
+        "from PIL import Image, PngImagePlugin\n"
+        "info = PngImagePlugin.PngInfo()\n"
+        "info.add_text('Comment', 'painted')\n"
+        "Image.new('RGB', (256, 256), (255, 255, 255)).save('pictures/whole.png', pnginfo=info)\n"
+        "data = bytearray(open('pictures/whole.png', 'rb').read())\n"
+        "at = data.find(b'tEXt')\n"
+        "length = struct.unpack('>I', data[at - 4:at])[0]\n"
+        "damaged = bytearray(data)\n"
+        "damaged[at + 4 + length] ^= 0xFF\n"
+        "open('pictures/text-crc.png', 'wb').write(damaged)\n"
+        "open('pictures/cut.png', 'wb').write(data[:data.find(b'IDAT') + 20])\n"
+        "header = bytearray(data)\n"
+        "header[29] ^= 0xFF\n" // the header chunk's CRC, read before the size is known
+        "open('pictures/ihdr-crc.png', 'wb').write(header)\n"});
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
+        "pictures/text-crc.png", "pictures/cut.png", "pictures/ihdr-crc.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+        "pictures/text-crc.png: warning: the image library said: libpng warning: tEXt: CRC error",
+        "pictures/cut.png: Cannot read this picture: Unable to read image data (libpng error: Read Error)",
+        "pictures/ihdr-crc.png: Cannot read this picture: Unable to read image data (libpng error: IHDR: CRC error)",
+    }));
+    EXPECT_EQ(run.out, (fs::path("back") / "text-crc.png").string() + "\n");
+    EXPECT_EQ(folder.Read("back/text-crc.png"), std::vector<std::uint8_t>(65536, 15)) << "white, index 15";
+
+    const RunResult checked = Convert(folder, {"check", "--remap", "--palette", kPalette, "pictures/cut.png"});
+    EXPECT_EQ(checked.err, "");
+    EXPECT_TRUE(checked.out.starts_with("pictures/cut.png: refused: Cannot read this picture: Unable to read image "
+                                        "data (libpng error: Read Error) -- ")) << checked.out;
+}
+
+TEST_F(RemapTest, FullyTransparentPixelsAreWarnedOfWithTheColourTheyTook)
+{
+    fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
+    WriteBitmaps({"tail.xaf"});
+    // Pillow: 300 pixels of the top row onwards made fully transparent, their colour kept.
+    const RunResult made = RunIn(folder, {kPython, "-c",
+        "from PIL import Image\n"
+        "p = Image.open('bmp/tail.xaf.BMP').convert('RGBA')\n"
+        "for i in range(300):\n"
+        "    x, y = i % 256, i // 256\n"
+        "    r, g, b, a = p.getpixel((x, y))\n"
+        "    p.putpixel((x, y), (r, g, b, 0))\n"
+        "p.save('pictures/clear.tail.png')\n"});
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
+        "pictures/clear.tail.png"});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::uint8_t> texture = folder.Read("tex/tail.xaf");
+    EXPECT_EQ(folder.Read("back/clear.tail"), texture) << "the colours under them";
+    // Which palette colours the top row's first 300 pixels hold, most often first.
+    std::map<int, int> taken;
+    for (int i = 0; i < 300; ++i)
+        ++taken[texture[static_cast<std::size_t>(255 - i / 256) * 256 + i % 256]];
+    const auto most = std::ranges::max_element(taken, [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::vector<std::uint8_t> palette = folder.Read(kPalette);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02X%02X%02X", palette[4 * most->first + 2], palette[4 * most->first + 1],
+        palette[4 * most->first]);
+    std::string expected = "pictures/clear.tail.png: warning: 300 pixels are fully transparent; they took the colour "
+                           "under them, palette index " + std::to_string(most->first) + " (" + colour + ")";
+    if (taken.size() > 1)
+        expected += " for " + std::to_string(most->second) + " of them and " + std::to_string(taken.size() - 1)
+            + " other palette " + (taken.size() == 2 ? "colour" : "colours") + " for the rest";
+    EXPECT_EQ(run.err, expected + "\n");
+}
+
+// 16-bit channels widened by repeating their bits: ImageMagick's white and
+// black in 5-6-5 and 5-5-5 are the palette's white and black exactly.
+TEST_F(RemapTest, SixteenBitWhiteStaysWhite)
+{
+    for (const char* subtype : {"RGB565", "RGB555"}) {
+        const RunResult made = RunIn(folder, {"/usr/bin/convert", "-size", "256x128", "xc:white", "xc:black",
+            "-append", "-define", std::string("bmp:subtype=") + subtype, "pictures/" + std::string(subtype) + ".bmp"});
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
+        "pictures/RGB565.bmp", "pictures/RGB555.bmp"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::uint8_t> expected(65536, 0); // black at the bottom, stored first
+    std::fill(expected.begin() + 32768, expected.end(), std::uint8_t{15}); // the palette's white
+    EXPECT_EQ(folder.Read("back/RGB565.bmp"), expected);
+    EXPECT_EQ(folder.Read("back/RGB555.bmp"), expected);
 }
 
 TEST_F(RemapTest, RemapBelongsToToTexture)

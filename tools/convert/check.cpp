@@ -2,6 +2,7 @@
 
 #include "engine/explain.h"
 #include "engine/formats.h"
+#include "engine/image_surface.h"
 #include "engine/messages.h"
 #include "engine/palette_compare.h"
 #include "engine/path_helpers.h"
@@ -42,7 +43,90 @@ std::string_view OpenFailure(FileRole role)
     return {};
 }
 
+// Takes what a remap conversion in preview mode says of one picture: its first problem.
+class TrialHost : public ConversionHost {
+public:
+    std::optional<std::string> problem;
+
+    void ShowCriticalError(std::string_view text) override
+    {
+        if (!problem)
+            problem = std::string(text);
+    }
+    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
+    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
+    QuickViewSurface& QuickView() override { return m_noView; }
+    void RefreshFileList(FileListId) override {}
+
+private:
+    ImageSurface m_noView{0, 0};
+};
+
+struct RemapTrial {
+    std::optional<std::string> refusal; // the message to-texture --remap would give
+    RemapOutcome outcome;
+};
+
+RemapTrial TryRemap(RemapConversion& remap, const std::string& path, const std::string& palettePath)
+{
+    TrialHost host;
+    const EngineContext preview{true, palettePath}; // remaps, writes nothing
+    RemapTrial trial;
+    trial.outcome = remap.Convert(path, {}, preview, host);
+    trial.refusal = host.problem;
+    return trial;
+}
+
+// What a remapped picture would be: "exact", or how many pixels would take
+// the nearest colour; then what else its warnings would say.
+std::string RemapVerdict(const RemapOutcome& outcome)
+{
+    std::string verdict = outcome.movedPixels == 0
+        ? std::string("exact")
+        : std::to_string(outcome.movedPixels) + " of 65536 pixels would take the nearest colour";
+    if (outcome.transparentPixels > 0)
+        verdict += "; " + std::to_string(outcome.transparentPixels) + " fully transparent "
+            + (outcome.transparentPixels == 1 ? "pixel" : "pixels") + " would take the colour under "
+            + (outcome.transparentPixels == 1 ? "it, " : "them, ") + outcome.transparentColours;
+    if (!outcome.decoderNotes.empty())
+        verdict += "; the image library said: " + outcome.decoderNotes;
+    return verdict;
+}
+
+// check --remap: the line of one picture as to-texture --remap judges it.
+std::string RemapCheckLine(RemapConversion& remap, const std::string& path, const std::string& palettePath,
+    bool& intact)
+{
+    const Explanation e = ExplainFile(path, FileRole::Bitmap);
+    intact = false;
+    if (!e.opened)
+        return "refused: Cannot open this picture file -- " + DetailLine({path, e.Text(), e.systemReason});
+    const RemapTrial trial = TryRemap(remap, path, palettePath);
+    if (trial.refusal)
+        return "refused: " + *trial.refusal + " -- " + e.description + ".";
+    intact = trial.outcome.movedPixels == 0;
+    std::string verdict = RemapVerdict(trial.outcome);
+    verdict[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(verdict[0])));
+    return "accepted -- " + e.description + ". " + verdict + ".";
+}
+
 } // namespace
+
+bool LoadPaletteForRemap(RemapConversion& remap, const std::string& palettePath, const std::string& paletteAsGiven,
+    std::ostream& err)
+{
+    std::string whyNot;
+    const std::optional<std::size_t> bytes = remap.LoadPalette(palettePath, whyNot);
+    if (!bytes) {
+        err << "quillmarsh-convert: Cannot read the palette " + paletteAsGiven
+                + ": colours cannot be matched without it -- "
+                + DetailLine({palettePath, ExplainFile(palettePath, FileRole::Palette).Text(), whyNot}) + "\n";
+        return false;
+    }
+    if (*bytes < kPaletteBytes)
+        err << paletteAsGiven + ": warning: " + ExplainFile(palettePath, FileRole::Palette).Text() + "\n";
+    return true;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadPaletteForComparison(const std::string& palettePath,
     const std::string& paletteAsGiven, std::ostream& err)
@@ -61,11 +145,13 @@ std::optional<std::vector<std::uint8_t>> ReadPaletteForComparison(const std::str
     return palette;
 }
 
-int RunCheck(InputNames& inputs, const std::string& palettePath,
-    const std::string& paletteAsGiven, const ToProgramPath& toProgramPath, std::ostream& out, std::ostream& err)
+int RunCheck(InputNames& inputs, const CheckSettings& settings, const ToProgramPath& toProgramPath, std::ostream& out,
+    std::ostream& err)
 {
-    const std::optional<std::vector<std::uint8_t>> palette = ReadPaletteForComparison(palettePath, paletteAsGiven, err);
-    const std::string paletteName = FileNameOf(palettePath);
+    std::optional<std::vector<std::uint8_t>> palette;
+    if (!settings.asRemap)
+        palette = ReadPaletteForComparison(settings.palettePath, settings.paletteAsGiven, err);
+    const std::string paletteName = FileNameOf(settings.palettePath);
     bool allIntact = true;
     while (const std::optional<std::string> name = inputs.Next()) {
         const std::string& input = *name;
@@ -79,6 +165,12 @@ int RunCheck(InputNames& inputs, const std::string& palettePath,
             out << input << ": refused -- This path cannot be used: it is relative to a removed folder, "
                             "or a name in it contains a backslash.\n";
             allIntact = false;
+            continue;
+        }
+        if (settings.asRemap) {
+            bool intact = false;
+            out << input + ": " + RemapCheckLine(*settings.remap, *path, settings.palettePath, intact) + "\n";
+            allIntact = allIntact && intact;
             continue;
         }
         const FileRole role = RoleOf(*path);
@@ -104,6 +196,12 @@ int RunCheck(InputNames& inputs, const std::string& palettePath,
                 intact = intact && c.kind == PaletteComparison::Kind::Same;
             }
             intact = intact && palette.has_value();
+            // What converting it by colour would give instead.
+            if (!intact && palette && settings.remap) {
+                const RemapTrial trial = TryRemap(*settings.remap, *path, settings.palettePath);
+                line += " With --remap: " + (trial.refusal ? "refused: " + *trial.refusal : RemapVerdict(trial.outcome))
+                    + ".";
+            }
         }
         out << line << '\n';
         allIntact = allIntact && intact;

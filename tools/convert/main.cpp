@@ -30,7 +30,7 @@ constexpr char kUsage[] =
     "usage: quillmarsh-convert to-bmp [-p FILE] [EXISTING] [-0] -o FOLDER [--] TEXTURE...\n"
     "       quillmarsh-convert to-texture [-p FILE] [EXISTING] [-0] -o FOLDER [--] BITMAP...\n"
     "       quillmarsh-convert to-texture --remap [-p FILE] [EXISTING] [-0] -o FOLDER [--] PICTURE...\n"
-    "       quillmarsh-convert check [-p FILE] [-0] [--] FILE...\n"
+    "       quillmarsh-convert check [--remap] [-p FILE] [-0] [--] FILE...\n"
     "       quillmarsh-convert -h | --help | --version\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
@@ -40,8 +40,11 @@ constexpr char kUsage[] =
     "            the bitmap's indices and warns when its colours differ from the palette\n"
     "  --remap   reads any 256 x 256 BMP or PNG and gives each pixel the palette\n"
     "            index of its colour, or of the nearest colour (counted in a warning)\n"
+    "            fully transparent pixels take the colour under them (warned of too)\n"
     "check       writes nothing; prints for each file whether it is accepted or\n"
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
+    "            and, when they would not come through intact, what --remap would give\n"
+    "  --remap   judges each file as to-texture --remap would convert it\n"
     "\n"
     "-o, --out FOLDER      the folder to write into; it must exist\n"
     "-p, --palette FILE    the palette (default: the pal.bin --version names)\n"
@@ -58,7 +61,8 @@ constexpr char kUsage[] =
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
-    "check: 0 when every file would convert with its colours intact, 1 otherwise.\n";
+    "check: 0 when every file would convert with its colours intact, 1 otherwise.\n"
+    "check --remap: 0 when every picture would remap exactly, 1 otherwise.\n";
 
 // The version, and the palette to-bmp uses when given none.
 int PrintVersion()
@@ -160,7 +164,7 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
             (option == "--out" ? args.out : args.palette.emplace()) = attached ? *attached : argv[++i];
         } else if (option == "-0") {
             args.nulSeparated = true;
-        } else if (option == "--remap" && args.command == Arguments::Command::ToTexture) {
+        } else if (option == "--remap" && args.command != Arguments::Command::ToBmp) {
             args.remap = true;
         } else if (converting && (option == "--no-clobber" || option == "--backup")) {
             const auto chosen = option == "--backup" ? ConsoleHost::ExistingTargets::Backup
@@ -181,14 +185,32 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
     return args;
 }
 
-// quillmarsh-convert check [--palette FILE] [-0] FILE...
+int NoImageLibrary()
+{
+    std::cerr << "quillmarsh-convert: this build cannot remap colours: it was built without an image library\n";
+    return 2;
+}
+
+// quillmarsh-convert check [--remap] [--palette FILE] [-0] FILE...
 int CheckCommand(const Arguments& args, InputNames& inputs)
 {
     const std::optional<std::string> palette = PalettePathOf(args.palette);
     if (!palette)
         return UsageError("--palette '" + *args.palette + "' cannot be opened");
-    return FinishStandardOutput(
-        RunCheck(inputs, *palette, AsGiven(args.palette, *palette), ProgramPathOf, std::cout, std::cerr));
+    CheckSettings settings{*palette, AsGiven(args.palette, *palette)};
+    // The image library is opened only for the first picture that needs it.
+    const std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
+    std::optional<RemapConversion> remap;
+    if (decoder)
+        settings.remap = &remap.emplace(*decoder);
+    if (args.remap) {
+        if (!decoder)
+            return NoImageLibrary();
+        if (!LoadPaletteForRemap(*remap, settings.palettePath, settings.paletteAsGiven, std::cerr))
+            return FinishStandardOutput(1);
+        settings.asRemap = true;
+    }
+    return FinishStandardOutput(RunCheck(inputs, settings, ProgramPathOf, std::cout, std::cerr));
 }
 
 int Run(int argc, char** argv)
@@ -231,11 +253,12 @@ int Run(int argc, char** argv)
     std::optional<RemapConversion> remap;
     if (args.remap) {
         decoder = MakePictureDecoder();
-        if (!decoder) {
-            std::cerr << "quillmarsh-convert: this build cannot remap colours: it was built without an image library\n";
-            return 2;
-        }
+        if (!decoder)
+            return NoImageLibrary();
         remap.emplace(*decoder);
+        // Said once for the batch, not once a picture: none could be converted.
+        if (!LoadPaletteForRemap(*remap, context.PalettePath, AsGiven(args.palette, context.PalettePath), std::cerr))
+            return FinishStandardOutput(1);
     }
 
     ConsoleHost host(args.out, std::cout, std::cerr, args.existing);
@@ -263,9 +286,9 @@ int Run(int argc, char** argv)
             TextureToBmpWith(buffers, *path, *outFolder, context, host);
         } else if (remap) {
             const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
-            if (outcome.written && !host.skipped() && outcome.movedPixels > 0)
-                host.Warn(std::to_string(outcome.movedPixels)
-                    + " of 65536 pixels had no exact colour in the palette and took the nearest one");
+            if (outcome.written && !host.skipped())
+                for (const std::string& warning : RemapWarnings(outcome))
+                    host.Warn(warning);
         } else
             BmpToTextureWith(buffers, *path, *outFolder, context, host);
     }
