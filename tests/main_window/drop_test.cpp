@@ -135,10 +135,10 @@ private slots:
         QCOMPARE(w.Dir2->Path(), std::string("C:\\bmp"));
     }
 
-    // A picture whose indices would not give it (a PNG, a 24-bit bitmap)
-    // becomes a texture by colour, with no question and with the summary of
-    // the pixels that moved; an 8-bit bitmap with another colour table is
-    // asked about as the button asks.
+    // A picture whose indices would not give it (a PNG, a 24-bit bitmap, one
+    // with a wrong size field) becomes a texture by colour, with the summary
+    // of the pixels that moved; an 8-bit bitmap with another colour table is
+    // asked about as the button asks, and only it.
     void picturesTheIndicesCannotGiveConvertByColour()
     {
         WindowFixture f;
@@ -161,10 +161,14 @@ private slots:
         odd.fill(30);
         QVERIFY(odd.save(QString::fromStdString(f.folder.Native("bmp/odd.bmp")), "BMP"));
         QCOMPARE(f.folder.Read("bmp/odd.bmp").size(), std::size_t(66614));
+        // The same with 0 as its size field, as several tools write: refused as it is, whole by colour.
+        std::vector<std::uint8_t> zeroSize = f.folder.Read("bmp/odd.bmp");
+        std::fill_n(zeroSize.begin() + 2, 4, 0);
+        f.folder.Write("bmp/zero.bmp", zeroSize);
 
         f.services.choiceAnswer = 1; // keep the indices
         const std::vector<std::string> dropped{f.folder.Native("bmp/paint.png"), f.folder.Native("bmp/rgb.bmp"),
-            f.folder.Native("bmp/odd.bmp")};
+            f.folder.Native("bmp/odd.bmp"), f.folder.Native("bmp/zero.bmp")};
         const auto bitmaps = Contents(f.folder, "bmp");
         QVERIFY(DropFiles(w.File1, dropped).dropped);
 
@@ -173,9 +177,11 @@ private slots:
             std::size_t(0));
         QVERIFY(f.services.choiceDetails[0].find("rgb.bmp") == std::string::npos);
         QVERIFY(f.services.choiceDetails[0].find("paint.png") == std::string::npos);
+        QVERIFY(f.services.choiceDetails[0].find("zero.bmp") == std::string::npos);
         QCOMPARE(f.folder.Read("tex/paint.png"), std::vector<std::uint8_t>(kTextureBytes, 100));
         QCOMPARE(f.folder.Read("tex/rgb.bmp"), std::vector<std::uint8_t>(kTextureBytes, 60));
         QCOMPARE(f.folder.Read("tex/odd.bmp"), std::vector<std::uint8_t>(kTextureBytes, 30));
+        QCOMPARE(f.folder.Read("tex/zero.bmp"), std::vector<std::uint8_t>(kTextureBytes, 255 - 30));
         QCOMPARE(f.services.messages, std::vector<std::string>{
             "Warning!: paint.png: 32768 of 65536 pixels had no exact colour in the palette and took the nearest one"});
         QCOMPARE(Contents(f.folder, "bmp"), bitmaps);
@@ -193,13 +199,11 @@ private slots:
         QCOMPARE(w.Dir2->Path(), std::string("C:\\bmp"));
 
         // On another drive: the drive list follows without moving the pane.
-        const std::string outside = std::filesystem::path(f.folder.native()).parent_path().string();
-        const std::string expected = platform::Drives().FromNative(outside).value();
-        QCOMPARE(expected.substr(0, 3), std::string("Z:\\"));
-        QVERIFY(DropFiles(w.Drive2, {outside}).dropped);
-        QCOMPARE(w.Dir2->Path(), expected);
-        QCOMPARE(w.File2->Path(), expected);
-        QCOMPARE(w.Drive2->Letter(), 'Z');
+        std::filesystem::create_directory(f.folder.Native("no-medium")); // E:'s medium is in
+        QVERIFY(DropFiles(w.Drive2, {f.folder.Native("no-medium")}).dropped);
+        QCOMPARE(w.Dir2->Path(), std::string("E:\\"));
+        QCOMPARE(w.File2->Path(), std::string("E:\\"));
+        QCOMPARE(w.Drive2->Letter(), 'E');
         QVERIFY(f.services.messages.empty());
     }
 
@@ -255,7 +259,14 @@ private slots:
     {
         WindowFixture f;
         MainApp& w = *f.window;
+#ifdef _WIN32
+        const std::string odd = "my plane%.xaf";
+        const char* encoded = "/tex/my%20plane%25.xaf";
+#else
+        // A letter beyond ASCII too, as a Linux name may hold.
         const std::string odd = "my plane%\xc3\xa4.xaf";
+        const char* encoded = "/tex/my%20plane%25%C3%A4.xaf";
+#endif
         f.folder.Write("tex/" + odd, std::vector<std::uint8_t>(kTextureBytes, 1));
         w.File1->Refresh();
         QCOMPARE(w.File1->item(5)->text().toStdString(), odd);
@@ -266,7 +277,7 @@ private slots:
         const QList<QUrl> expected{QUrl::fromLocalFile(QString::fromStdString(f.folder.Native("tex/b.xaf"))),
             QUrl::fromLocalFile(QString::fromStdString(f.folder.Native("tex/" + odd)))};
         QCOMPARE(data->urls(), expected);
-        QVERIFY(data->data(QStringLiteral("text/uri-list")).contains("/tex/my%20plane%25%C3%A4.xaf"));
+        QVERIFY(data->data(QStringLiteral("text/uri-list")).contains(encoded));
 
         // Dropped on the other pane, they convert there.
         QVERIFY(DragOnto(w.Dir2, w.File1->SelectedFilesData()).dropped);
