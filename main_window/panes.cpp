@@ -6,7 +6,6 @@
 
 #include "main_window/main_app.h"
 
-#include "forms/input_block.h"
 #include "platform/file_list.h"
 
 #include <QSignalBlocker>
@@ -143,8 +142,6 @@ void MainApp::OpenDroppedFolder(forms::DriveListBox& drive, forms::DirListBox& d
 
 void MainApp::OnDrop(DropPane pane, const std::vector<std::string>& nativePaths)
 {
-    if (forms::InputBlock::Active())
-        return;
     const DroppedFiles dropped = SortDrop(nativePaths, pane, File1->Pattern());
     const bool textures = pane == DropPane::Textures;
     if (dropped.folder) {
