@@ -14,7 +14,9 @@
 #     dragged within its own list does nothing;
 #   - a double-click on a bitmap with no editor chosen asks for one (the
 #     dialog is answered by typing), then opens the bitmap in it; the next
-#     double-click opens the editor at once.
+#     double-click opens the editor at once, and while it runs a drop is
+#     refused (the peer's drag ends with no action); a double-click on a
+#     texture starts nothing.
 # Usage: drag_and_drop.sh <build/bin folder> <dnd_peer program>
 set -euo pipefail
 
@@ -29,7 +31,7 @@ temp_dir NEW_TEX   # the folder dropped on the texture pane
 temp_dir MARKS
 temp_dir DUMP_DIR
 export QUILLMARSH_DUMP_LAYOUT=$DUMP_DIR
-cp "$SAMPLES/tail.xaf" "$SAMPLES/wing_top.xaf" "$SRC_DIR/"
+cp "$SAMPLES/tail.xaf" "$SAMPLES/wing_top.xaf" "$SAMPLES/registration.xaf" "$SRC_DIR/"
 readonly PEER_X=800 PEER_Y=300
 PEER_PIDS=()
 
@@ -42,11 +44,16 @@ stop_peers() {
 }
 trap stop_peers EXIT
 
-# The editor: records what it was asked to open, one file per run.
+# The editor: says when it starts, stays open until the test lets it end (at
+# most 30 s), as one does while the user paints, and records what it was
+# asked to open, one file per run.
 EDITOR=$STATE_DIR/record-editor
 cat >"$EDITOR" <<EOF
 #!/bin/sh
-n=\$(ls "$MARKS" | wc -l)
+n=\$(ls "$MARKS" | grep -c '^started')
+echo started >"$MARKS/started\$n"
+i=0
+while [ ! -e "$MARKS/release\$n" ] && [ \$i -lt 300 ]; do sleep 0.1; i=\$((i + 1)); done
 printf '%s\n' "\$@" >"$MARKS/run\$n"
 EOF
 chmod +x "$EDITOR"
@@ -305,22 +312,37 @@ double_clicks() {
     xdo type --delay 20 "$EDITOR"
     xdo key Return
     for _ in $(seq 30); do
-        [[ -e $MARKS/run0 ]] && break
+        [[ -e $MARKS/started0 ]] && break
         # A completion list may take the first Return.
         [[ -n $(window_titled "Pick BMP Tool executable" "$(visible_windows)") ]] && xdo key Return
         sleep 0.3
     done
-    wait_file "$MARKS/run0" "the editor chosen in Setup did not run"
+    wait_file "$MARKS/started0" "the editor chosen in Setup did not start"
+    : >"$MARKS/release0"
+    wait_file "$MARKS/run0" "the editor did not end"
     [[ $(cat "$MARKS/run0") == "$BMP_DIR/wing_top.xaf.BMP" ]] || fail "the editor was given '$(cat "$MARKS/run0")'"
     note "a double-click with no editor asked for one, then opened the bitmap in it"
 
     # shellcheck disable=SC2046
     set -- $(control_point File2 0)
     xdo mousemove "$1" "$2" click --repeat 2 --delay 80 1
-    wait_file "$MARKS/run1" "a second double-click did not start the editor"
+    wait_file "$MARKS/started1" "a second double-click did not start the editor"
+    [[ -z $(other_windows) ]] || fail "a window opened on the second double-click: $(other_windows | tr '\n' ';')"
+    note "the next double-click started the editor at once"
+
+    # While the editor holds the window, a drop is refused.
+    start_peer "dnd source" "$STATE_DIR/source4.log" source "$SRC_DIR/registration.xaf"
+    # shellcheck disable=SC2046
+    drag $(peer_centre) $(control_point File2)
+    wait_line "$STATE_DIR/source4.log" "ended: none" "a drag while the editor runs"
+    stop_peer
+    : >"$MARKS/release1"
+    wait_file "$MARKS/run1" "the editor did not end"
     [[ $(cat "$MARKS/run1") == "$BMP_DIR/tail.xaf.BMP" ]] || fail "the editor was given '$(cat "$MARKS/run1")'"
+    sleep 1
+    [[ ! -e $BMP_DIR/registration.xaf.BMP ]] || fail "a texture dropped while the editor ran was converted"
     [[ -z $(other_windows) ]] || fail "a window is open after the editor: $(other_windows | tr '\n' ';')"
-    note "the next double-click opened the editor at once"
+    note "a drop while the editor ran was refused, and nothing came of it afterwards"
 }
 
 # A double-click on a texture does nothing special.
@@ -329,7 +351,8 @@ texture_double_click() {
     set -- $(control_point File1 0)
     xdo mousemove "$1" "$2" click --repeat 2 --delay 80 1
     sleep 1
-    [[ ! -e $MARKS/run2 ]] || fail "a double-click on a texture started the editor"
+    [[ ! -e $MARKS/started2 ]] || fail "a double-click on a texture started the editor"
+    note "a double-click on a texture started nothing"
 }
 
 check_settings() {
