@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/wildcard.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -49,9 +48,11 @@ DroppedFiles SortDrop(const std::vector<std::string>& nativePaths, DropPane pane
                 dropped.refused.push_back(*path);
             continue;
         }
+        // Plain files only: a named pipe would hold the window reading it.
         const SourceFile file = FilesAt({*path}).front();
-        const bool taken = pane == DropPane::Bitmaps ? platform::MatchesWildcard(file.name, texturePattern)
-                                                     : platform::FileExists(*path) && IsPicture(*path, file.name);
+        const bool taken = platform::FileExists(*path)
+            && (pane == DropPane::Bitmaps ? platform::MatchesWildcard(file.name, texturePattern)
+                                          : IsPicture(*path, file.name));
         if (!taken) {
             dropped.refused.push_back(*path);
             continue;

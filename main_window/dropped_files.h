@@ -30,8 +30,9 @@ struct DroppedFiles {
     std::vector<std::string> refused;
 };
 
-// Sorts the native paths of a drop on `pane`. The bitmap pane takes files
-// whose names match `texturePattern`, as its texture list would list them;
-// the texture pane takes files named *.bmp or *.png or beginning as a BMP or
-// a PNG does: a damaged one is then refused by the conversion, which says why.
+// Sorts the native paths of a drop on `pane`. Only plain files convert: the
+// bitmap pane takes those whose names match `texturePattern`, as the texture
+// list would list them; the texture pane takes those named *.bmp or *.png or
+// beginning as a BMP or a PNG does (a damaged one is then refused by the
+// conversion, which says why).
 DroppedFiles SortDrop(const std::vector<std::string>& nativePaths, DropPane pane, const std::string& texturePattern);

@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include <fstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -99,6 +102,10 @@ private slots:
         QTest::newRow("a folder among files is not opened")
             << "File2" << QStringList{"tex/a.xaf", "empty"} << QStringList{"a.xaf.BMP"}
             << "Warning!: This is not a texture (*.*af), so it was not converted to a bitmap:\nC:\\empty";
+        // Read, it would hold the window until some program writes to it.
+        QTest::newRow("a named pipe with a texture's name")
+            << "File2" << QStringList{"tex/a.xaf", "pipe.xaf"} << QStringList{"a.xaf.BMP"}
+            << "Warning!: This is not a texture (*.*af), so it was not converted to a bitmap:\nC:\\pipe.xaf";
         QTest::newRow("nothing to convert")
             << "Drive1" << QStringList{"tex/a.xaf"} << QStringList{}
             << "Warning!: This is not a bitmap or a picture (BMP or PNG), so it was not converted to a texture:\n"
@@ -115,6 +122,13 @@ private slots:
         w.ConvertToBitmaps(FilesAt({"C:\\tex\\c.xaf"}));
         std::filesystem::remove(f.folder.Native("tex/c.xaf"));
         f.folder.Write("notes.txt", WindowFixture::Bytes("Bitmaps go on the right\n"));
+        if (dropped.contains("pipe.xaf")) {
+#ifdef _WIN32
+            QSKIP("named pipes do not live among files on Windows");
+#else
+            QCOMPARE(mkfifo(f.folder.Native("pipe.xaf").c_str(), 0600), 0);
+#endif
+        }
         const bool texturePane = control.endsWith('1');
         const std::string into = texturePane ? "tex" : "bmp";
         const auto before = Contents(f.folder, into);
