@@ -230,7 +230,8 @@ Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t file
     }
     if (file.bfType != kBitmapType) {
         e.description = Capitalised(OtherFormat(head, fileSize)) + ", " + Bytes(fileSize);
-        e.advice = !remap.empty() && IsTexturePng(head) ? Capitalised(std::string(remap))
+        e.remapReads = IsTexturePng(head);
+        e.advice = !remap.empty() && e.remapReads ? Capitalised(std::string(remap))
                                                         : std::string("Save it as a BMP file, ") + kCleanLayout;
         return e;
     }
@@ -271,7 +272,8 @@ Explanation ExplainBitmap(std::span<const std::uint8_t> head, std::uint64_t file
     // Saving again as 8-bit most often sorts the colour table anew, so the
     // indices are not the palette's: remapping by colour is the way, where the
     // program has it and it reads the picture.
-    const bool remapped = !remap.empty() && Remappable(s, file.bfOffBits, fileSize);
+    e.remapReads = Remappable(s, file.bfOffBits, fileSize);
+    const bool remapped = !remap.empty() && e.remapReads;
     const std::string remedy = remapped ? std::string(remap) : kCleanBitmap;
     const bool shortFile = fileSize < kBitmapBytes;
     if (e.refusal.empty()) {

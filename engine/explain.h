@@ -30,12 +30,16 @@ inline constexpr std::size_t kExplainHeadBytes = 14 + 124 + 1024;
 struct Explanation {
     std::string_view refusal; // a bitmap's refusing message ("... (P12)"); empty when accepted or not a bitmap
     bool intact = false;      // converts as it is: the whole picture, the right way up, with its own indices
+    bool remapReads = false;  // a bitmap or PNG that colour remapping reads whole, whether or not it is offered
     std::string description;  // what the file is: "BMP, 24-bit, 256 x 256, ..."
     std::string advice;       // what to do about it; empty when nothing needs doing
     std::vector<std::uint8_t> colours; // a bitmap's colour table, 4 bytes an entry (blue, green, red, 0)
     bool opened = true;       // false: the file could not be opened or read (see systemReason)
     std::string systemReason; // the system's words for that
 
+    // For a picture meant to become a texture: its indices would not give the
+    // picture (or are refused), while colour remapping reads it whole.
+    bool BetterByColour() const { return !intact && remapReads; }
     // The description, then the advice: one or two sentences.
     std::string Text() const;
 };

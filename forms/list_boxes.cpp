@@ -4,11 +4,15 @@
 #include "platform/file_list.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QUrl>
 
 namespace forms {
 namespace {
@@ -216,6 +220,7 @@ FileListBox::FileListBox(QWidget* parent)
     // One line of text each: a folder of tens of thousands of files is laid
     // out from one item's size, not by measuring every name.
     setUniformItemSizes(true);
+    setDragEnabled(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_rereading)
             emit Clicked();
@@ -354,6 +359,31 @@ void FileListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+QMimeData* FileListBox::SelectedFilesData() const
+{
+    QList<QUrl> urls;
+    for (const std::string& name : SelectedNames()) {
+        if (const std::optional<std::string> native = platform::Drives().ToNative(PathOf(name)))
+            urls.append(QUrl::fromLocalFile(QFile::decodeName(native->c_str())));
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+// Copy only: a file manager given a move would take the file out of the folder.
+void FileListBox::startDrag(Qt::DropActions)
+{
+    QMimeData* data = SelectedFilesData();
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void FileListBox::MenuAtCaret()

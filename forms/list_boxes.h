@@ -69,7 +69,8 @@ private:
 };
 
 // The files of one folder matching a wildcard pattern, with extended
-// multiple selection.
+// multiple selection. The selected files can be dragged out, to a file
+// manager or a paint program, which may copy them but never move them.
 class FileListBox : public QListWidget {
     Q_OBJECT
 
@@ -92,6 +93,9 @@ public:
     std::vector<std::string> SelectedNames() const;
     // The path of an item: the folder, a backslash and the name, as listed.
     std::string PathOf(const std::string& name) const { return m_path + "\\" + name; }
+    // What a drag of the selected files offers: their file:// URLs
+    // (text/uri-list), in list order; nothing when none can be named natively.
+    QMimeData* SelectedFilesData() const;
 
 signals:
     // The user changed the selection, by mouse or keyboard.
@@ -112,6 +116,7 @@ protected:
     // The menu from the keyboard; the mouse's comes with the button's release.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void MenuAtCaret();

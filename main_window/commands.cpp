@@ -3,6 +3,7 @@
 #include "engine/bmp_to_texture.h"
 #include "engine/remap_conversion.h"
 #include "engine/texture_to_bmp.h"
+#include "forms/input_block.h"
 #include "forms/shared_values.h"
 #include "main_window/batch_run.h"
 #include "main_window/colour_table_question.h"
@@ -104,12 +105,16 @@ void MainApp::ConvertToBitmaps(const std::vector<SourceFile>& textures)
     }, m_host, *Picture1, m_services);
 }
 
-void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps)
+void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour)
 {
-    const ColourTableAnswer colours = AskAboutColourTables(bitmaps, Shared().PaletteFile, m_services);
-    const bool byColour = colours.choice == ColourTableAnswer::Choice::ByColour;
-    const std::unique_ptr<PictureDecoder> decoder = byColour ? MakePictureDecoder() : nullptr;
-    if (byColour && !decoder) {
+    // Pictures going by colour anyway are no question: their indices are not in play.
+    std::vector<SourceFile> asked = bitmaps;
+    std::erase_if(asked, [&byColour](const SourceFile& file) { return byColour.contains(file.path); });
+    const ColourTableAnswer colours = AskAboutColourTables(asked, Shared().PaletteFile, m_services);
+    const bool answeredByColour = colours.choice == ColourTableAnswer::Choice::ByColour;
+    const bool remapping = answeredByColour || !byColour.empty();
+    const std::unique_ptr<PictureDecoder> decoder = remapping ? MakePictureDecoder() : nullptr;
+    if (remapping && !decoder) {
         m_services.MessageBox("This build cannot remap colours: it was built without an image library.", "Warning!",
             forms::MessageIcon::Exclamation);
         return;
@@ -117,11 +122,14 @@ void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps)
     std::optional<RemapConversion> remap;
     if (decoder)
         remap.emplace(*decoder);
+    const auto takesColour = [&](const std::string& path) {
+        return byColour.contains(path) || (answeredByColour && colours.offPalette.contains(path));
+    };
     std::string moved; // what the pictures converted by colour warn of, a line each
 
     const std::string folder = File1->Path();
     ConvertFiles(bitmaps, [&](ConversionBuffers& buffers, const SourceFile& bitmap) {
-        if (remap && colours.offPalette.contains(bitmap.path)) {
+        if (remap && takesColour(bitmap.path)) {
             const RemapOutcome outcome = remap->Convert(bitmap.path, folder, m_host.Context(), m_host);
             if (outcome.written)
                 for (const std::string& warning : RemapWarnings(outcome))
@@ -144,6 +152,17 @@ void MainApp::OnFile2Click()
 {
     QuickView(*File2, *File1, BmpToTexture, m_host);
     Picture1->SetNote(QString::fromStdString(m_host.TakeColourNote()));
+}
+
+void MainApp::OnFile2DblClick()
+{
+    // Queued behind the double-click: a task may have blocked input since.
+    if (forms::InputBlock::Active())
+        return;
+    if (Shared().ToolPath.empty())
+        m_bar->Setup();
+    if (!Shared().ToolPath.empty())
+        m_bar->Open();
 }
 
 void MainApp::ShowBitmapInQuickView(const std::string& path)

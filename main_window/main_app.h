@@ -8,11 +8,13 @@
 #include "context_menu/frm_bar.h"
 #include "engine/file_locations.h"
 #include "forms/command_button.h"
+#include "forms/file_drop.h"
 #include "forms/folder_watch.h"
 #include "forms/form.h"
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
 #include "forms/services.h"
+#include "main_window/dropped_files.h"
 #include "main_window/engine_host.h"
 #include "main_window/layout_geometry.h"
 #include "main_window/source_files.h"
@@ -58,6 +60,9 @@ public:
     // Each pane's folder as other programs change it; the pane's lists follow.
     forms::FolderWatch* Watch1;
     forms::FolderWatch* Watch2;
+    // Files and folders dropped on each pane's drive, folder and file lists.
+    forms::FileDrop* Drop1;
+    forms::FileDrop* Drop2;
 
     // Check1's state: 0 unchecked, 1 checked, 2 greyed.
     int Check1Value() const;
@@ -86,13 +91,24 @@ public:
     void OnBtnAfClick();
     void OnFile1Click();
     void OnFile2Click();
+    // Opens the bitmap under the caret in the editor, as the menu's Open does;
+    // with no editor chosen yet, the menu's Setup first.
+    void OnFile2DblClick();
+    // Files dropped on a pane (native paths, as FileDrop tells them): a folder
+    // dropped alone opens in the pane; the files the pane takes convert into
+    // its folder as its button converts the other pane's; the rest are named
+    // in one warning.
+    void OnDrop(DropPane pane, const std::vector<std::string>& nativePaths);
     void OnAboutClick();
     void OnViewClick();
     // The textures into File2's folder, as Convert to BMP converts the selected ones.
     void ConvertToBitmaps(const std::vector<SourceFile>& textures);
     // The bitmaps into File1's folder, as Convert to AF converts the selected
     // ones: bitmaps whose colour table is not the palette are asked about first.
-    void ConvertToTextures(const std::vector<SourceFile>& bitmaps);
+    // Those whose paths are in `byColour` convert by colour without a question,
+    // as pictures the indices would not give; one warning afterwards names
+    // whatever took a nearest colour.
+    void ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour = {});
     // The quick view of the bitmap at `path` (program path form), as a click on it shows it.
     void ShowBitmapInQuickView(const std::string& path);
 
@@ -108,6 +124,7 @@ private:
     void ShowAbout(bool splash = false);
     void OpenDrive(forms::DriveListBox& drive, forms::DirListBox& dir);
     void FolderNotOpened(forms::DirListBox& dir, const QString& path);
+    void OpenDroppedFolder(forms::DriveListBox& drive, forms::DirListBox& dir, const std::string& folder);
     void FollowDisk(forms::FolderWatch& watch, forms::DriveListBox& drive, forms::DirListBox& dir, forms::FileListBox& files);
     // Keeps the size the load leaves as the start every later layout scales
     // from, and the smallest size the window can take.

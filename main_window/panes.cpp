@@ -1,7 +1,8 @@
 // The two browser panes: each drive list drives its folder list, each folder
 // list its file list, and the command buttons follow the focus between the
 // file lists, so that only one list holds a selection at a time. Each pane's
-// lists follow what other programs do to its folder.
+// lists follow what other programs do to its folder. Files and folders
+// dropped on a pane go where the user aimed them.
 
 #include "main_window/main_app.h"
 
@@ -13,10 +14,31 @@ namespace {
 
 constexpr char kWarningTitle[] = "Warning!";
 
+// Enough names to recognise the drop by; a box taller than the screen helps nobody.
+constexpr std::size_t kRefusedListed = 12;
+
 bool HasCaretSelected(const forms::FileListBox& list)
 {
     const QListWidgetItem* caret = list.currentItem();
     return caret && caret->isSelected();
+}
+
+// Names the files a pane would not take from a drop.
+std::string RefusedText(const std::vector<std::string>& refused, DropPane pane, const std::string& texturePattern)
+{
+    const bool one = refused.size() == 1;
+    std::string text;
+    if (pane == DropPane::Textures)
+        text = one ? "This is not a bitmap or a picture (BMP or PNG), so it was not converted to a texture:"
+                   : "These are not bitmaps or pictures (BMP or PNG), so they were not converted to textures:";
+    else
+        text = one ? "This is not a texture (" + texturePattern + "), so it was not converted to a bitmap:"
+                   : "These are not textures (" + texturePattern + "), so they were not converted to bitmaps:";
+    for (std::size_t i = 0; i < refused.size() && i < kRefusedListed; ++i)
+        text += "\n" + refused[i];
+    if (refused.size() > kRefusedListed)
+        text += "\nand " + std::to_string(refused.size() - kRefusedListed) + " more";
+    return text;
 }
 
 } // namespace
@@ -35,6 +57,24 @@ void MainApp::ConnectPanes()
     connect(File2, &forms::FileListBox::Clicked, this, &MainApp::OnFile2Click);
     for (forms::DirListBox* dir : {Dir1, Dir2})
         connect(dir, &forms::DirListBox::OpenFailed, this, [this, dir](const QString& path) { FolderNotOpened(*dir, path); });
+
+    // A drag from a pane's own file list onto that pane is no drop; one from
+    // the other pane is, as it would be from a file manager.
+    Drop1 = new forms::FileDrop(this);
+    Drop2 = new forms::FileDrop(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{Drive1, Dir1, File1})
+        Drop1->Watch(control);
+    for (QWidget* control : std::initializer_list<QWidget*>{Drive2, Dir2, File2})
+        Drop2->Watch(control);
+    Drop1->Ignore(File1);
+    Drop2->Ignore(File2);
+    connect(Drop1, &forms::FileDrop::Dropped, this,
+        [this](const std::vector<std::string>& paths) { OnDrop(DropPane::Textures, paths); });
+    connect(Drop2, &forms::FileDrop::Dropped, this,
+        [this](const std::vector<std::string>& paths) { OnDrop(DropPane::Bitmaps, paths); });
+    // After the double-click's own handling, so that the editor does not
+    // start in the middle of it.
+    connect(File2, &QListWidget::itemDoubleClicked, this, &MainApp::OnFile2DblClick, Qt::QueuedConnection);
 
     Watch1 = new forms::FolderWatch(this);
     Watch2 = new forms::FolderWatch(this);
@@ -86,6 +126,37 @@ void MainApp::FolderNotOpened(forms::DirListBox& dir, const QString& path)
     m_services.MessageBox("The folder " + folder + " cannot be opened. "
             + (unreadable ? "You do not have permission to read it." : "It may have been removed."),
         kWarningTitle, forms::MessageIcon::Exclamation);
+}
+
+// As if the folder were chosen in the pane's folder list; the drive list
+// follows, for a folder on another drive.
+void MainApp::OpenDroppedFolder(forms::DriveListBox& drive, forms::DirListBox& dir, const std::string& folder)
+{
+    if (!dir.SetPath(folder)) {
+        FolderNotOpened(dir, QString::fromStdString(folder));
+        return;
+    }
+    const QSignalBlocker quiet(&drive);
+    drive.SetDrive(dir.Path());
+}
+
+void MainApp::OnDrop(DropPane pane, const std::vector<std::string>& nativePaths)
+{
+    const DroppedFiles dropped = SortDrop(nativePaths, pane, File1->Pattern());
+    const bool textures = pane == DropPane::Textures;
+    if (dropped.folder) {
+        OpenDroppedFolder(textures ? *Drive1 : *Drive2, textures ? *Dir1 : *Dir2, *dropped.folder);
+        return;
+    }
+    if (!dropped.files.empty()) {
+        if (textures)
+            ConvertToTextures(dropped.files, dropped.byColour);
+        else
+            ConvertToBitmaps(dropped.files);
+    }
+    if (!dropped.refused.empty())
+        m_services.MessageBox(RefusedText(dropped.refused, pane, File1->Pattern()), kWarningTitle,
+            forms::MessageIcon::Exclamation);
 }
 
 void MainApp::OnDrive1Change()

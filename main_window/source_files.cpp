@@ -1,6 +1,15 @@
 #include "main_window/source_files.h"
 
-#include "engine/path_helpers.h"
+namespace {
+
+// The whole last element: FileNameOf would stop at its second dot.
+std::string ListedName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
 
 std::vector<SourceFile> SelectedFiles(const forms::FileListBox& list)
 {
@@ -14,6 +23,6 @@ std::vector<SourceFile> FilesAt(const std::vector<std::string>& paths)
 {
     std::vector<SourceFile> files;
     for (const std::string& path : paths)
-        files.push_back({path, FileNameOf(path)});
+        files.push_back({path, ListedName(path)});
     return files;
 }

@@ -15,5 +15,6 @@ struct SourceFile {
 
 // The selected entries of `list`, from index 0.
 std::vector<SourceFile> SelectedFiles(const forms::FileListBox& list);
-// Files given by their paths in the program's path form.
+// Files given by their paths in the program's path form, each named as a
+// file list would list it.
 std::vector<SourceFile> FilesAt(const std::vector<std::string>& paths);

@@ -194,6 +194,42 @@ TEST(ExplainBitmap, OtherFormatsAreNamed)
     }
 }
 
+// A picture dropped to become a texture goes by colour where its indices
+// would not give it and remapping reads it whole; otherwise by its indices,
+// whose refusal then explains it.
+TEST(ExplainBitmap, BetterByColourWhereTheIndicesFailAndRemappingReads)
+{
+    const auto png = [](int side) {
+        std::vector<std::uint8_t> header{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (int value : {side, side})
+            header.insert(header.end(), {0, 0, std::uint8_t(value >> 8), std::uint8_t(value)});
+        return header;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool byColour;
+    } cases[] = {
+        {"8-bit, as the window writes it", Build({}), false},
+        {"8-bit, top-down", Build({.height = -256}), false},
+        {"24-bit", Build({.bitCount = 24, .tableEntries = 0}), true},
+        {"24-bit that passes the tests", Build({.bitCount = 24, .sizeField = 66614}), true},
+        {"RLE8", Build({.compression = 1, .pixelBytes = 5000}), true},
+        {"wrong size field, whole pixels", Build({.sizeField = 0}), true},
+        {"512 x 512", Build({.width = 512, .height = 512}), false},
+        {"V3 header, which the image library refuses", Build({.headerSize = 56}), false},
+        {"8-bit cut short", Build({.sizeField = 66614, .cutTo = 1078 + 1000}), false},
+        {"PNG 256 x 256", png(256), true},
+        {"PNG 300 x 300", png(300), false},
+        {"a texture", std::vector<std::uint8_t>(65536, 7), false},
+    };
+    for (const auto& c : cases) {
+        // A PNG's size comes from the file, not from the header bytes given.
+        const std::uint64_t size = c.bytes.size() < 100 ? 5000 : c.bytes.size();
+        EXPECT_EQ(ExplainBytes(FileRole::Bitmap, c.bytes, size).BetterByColour(), c.byColour) << c.name;
+    }
+}
+
 TEST(ExplainBitmap, ColourTableIsReadAsFourByteEntries)
 {
     const Explanation core = ExplainBytes(FileRole::Bitmap, Build({.headerSize = 12, .cutTo = 2000}), 66330);

@@ -1,3 +1,4 @@
+#include "tests/main_window/drop_events.h"
 #include "tests/main_window/window_fixture.h"
 
 #include "platform/file_list.h"
@@ -208,6 +209,14 @@ private slots:
         QCOMPARE(w.Dir1->Path(), std::string("C:\\tex"));
         QCOMPARE(w.File1->Path(), std::string("C:\\tex"));
         QCOMPARE(w.File1->count(), int(std::size(WindowFixture::kTextures)));
+
+        // Dropped from a file manager, it is refused in the same words.
+        f.services.messages.clear();
+        QVERIFY(DropFiles(w.Drive1, {secret}).dropped);
+        QCOMPARE(QString::fromStdString(Joined(f.services.messages)),
+            QStringLiteral("Warning!: The folder C:\\tex\\secret cannot be opened. You do not have permission to read it."));
+        QCOMPARE(w.Dir1->Path(), std::string("C:\\tex"));
+        QCOMPARE(w.Drive1->Letter(), 'C');
 #endif
     }
 
