@@ -72,7 +72,8 @@ BENCH_PROGRAMS = {
 
 
 def program_name(bench, label):
-    return BENCH_PROGRAMS.get(bench, {}).get(label, PROGRAMS[label])
+    names = BENCH_PROGRAMS.get(bench, {})
+    return names[label] if label in names else PROGRAMS[label]
 
 
 def machine(bin_folder):
@@ -214,18 +215,22 @@ class Report:
                      f" {'yes' if begin['noisy'] else 'no'} |")
         self.say("")
 
-    def times_table(self, bench, note):
+    def times_table(self, bench, note, per_file=True):
         cases = [(c, r) for (b, c), r in self.times.items() if b == bench]
         if not cases:
             return
         if note:
             self.say(note, "")
-        self.say("| case | program | ms per run | µs per file |", "| --- | --- | ---: | ---: |")
+        if per_file:
+            self.say("| case | program | ms per run | µs per file |", "| --- | --- | ---: | ---: |")
+        else:
+            self.say("| case | program | ms |", "| --- | --- | ---: |")
         for case, record in cases:
             for label, seconds in record["seconds"].items():
-                per_file = [s * 1e6 / record["files"] for s in seconds]
-                self.say(f"| {case} | {program_name(bench, label)} | {spread([s * 1000 for s in seconds], '{:.1f}')} |"
-                         f" {spread(per_file, '{:.1f}')} |")
+                row = f"| {case} | {program_name(bench, label)} | {spread([s * 1000 for s in seconds], '{:.1f}')} |"
+                if per_file:
+                    row += f" {spread([s * 1e6 / record['files'] for s in seconds], '{:.1f}')} |"
+                self.say(row)
         self.say("")
 
     def converter(self):
@@ -304,7 +309,7 @@ class Report:
                  " paint, and from just before the first mouse movement over its surface until the twelve"
                  " drawn boxes are painted and sent to the screen, as each program notes the moment itself.",
                  "")
-        self.times_table("preview", "")
+        self.times_table("preview", "", per_file=False)
 
     def engine(self):
         rows = [r for r in self.records if r["type"] == "engine"]
