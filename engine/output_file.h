@@ -43,7 +43,10 @@ struct OutputNames {
 // contents are complete, to its BeforeReplacing; a host that keeps existing
 // files has the naming refuse any file there then, and is told through SkipExisting. Returns false when the
 // quick view should be skipped: the dialog was cancelled or nothing could be written.
-// `names`, when given, is the batch's and learns from this output.
+// `names`, when given, is the batch's and learns from this output; while it
+// expects a free name, the checks of an existing file come once the contents
+// are written, nameless, and only if the name turns out taken: nothing is
+// named, replaced or refused any differently.
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
     const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource = nullptr,
     OutputNames* names = nullptr);
