@@ -1,8 +1,8 @@
 // The least any converter must do per file, one thread: read the input's
-// bytes, write the output's number of bytes into a temporary file, rename it
-// over the target. No headers, no palette, no checks of what exists: the
-// floor below the plain loop, so the converter's time can be read as
-// "k x the unavoidable input and output".
+// bytes and write the output's number of bytes, each file opened, used once
+// and closed. No headers, no palette, no checks, no safety (a truncating
+// open): the floor below the plain loop, so the converter's time can be read
+// as "k x the unavoidable input and output".
 //
 //   quillmarsh_bare_minimum to-bmp|to-texture [--palette FILE] --out FOLDER INPUT...
 //
@@ -44,10 +44,9 @@ bool ReadAll(const char* path, std::uint8_t* into, std::size_t size)
     return total == size;
 }
 
-bool WriteReplacing(const std::string& target, const std::uint8_t* bytes, std::size_t size)
+bool WriteAll(const std::string& target, const std::uint8_t* bytes, std::size_t size)
 {
-    const std::string temp = target + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     std::size_t total = 0;
@@ -59,12 +58,7 @@ bool WriteReplacing(const std::string& target, const std::uint8_t* bytes, std::s
             break;
         total += static_cast<std::size_t>(put);
     }
-    const bool closed = close(fd) == 0;
-    if (total != size || !closed || rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return close(fd) == 0 && total == size;
 }
 
 std::string LastElement(const char* path)
@@ -90,8 +84,7 @@ int main(int argc, char** argv)
     const std::string folder = std::string(out) + "/";
     int failed = 0;
     for (int i = first; i < argc; ++i)
-        failed += !(ReadAll(argv[i], buffer, readBytes)
-            && WriteReplacing(folder + LastElement(argv[i]), buffer, writeBytes));
+        failed += !(ReadAll(argv[i], buffer, readBytes) && WriteAll(folder + LastElement(argv[i]), buffer, writeBytes));
     if (failed) {
         std::fprintf(stderr, "quillmarsh_bare_minimum: %d of %d files failed\n", failed, argc - first);
         return 1;

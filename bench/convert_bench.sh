@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# quillmarsh-convert against quillmarsh_plain_loop (the same work in bare
-# POSIX calls), quillmarsh_bare_minimum (only the reads, writes and renames)
-# and pillow_convert.py (the same with Pillow), on random textures in /dev/shm: both ways, into new files and
-# over existing ones; `check` of the bitmaps against to-texture of them; and
-# the system calls per file of each program. Writes JSON lines (bench/lib.sh).
-# A failing tool or outputs that differ from the plain loop's end it.
+# quillmarsh-convert against three floors and Pillow, on random textures in
+# /dev/shm: quillmarsh_plain_loop (open, read, convert, write, close: no
+# safety), quillmarsh_safe_loop (the same with the converter's guarantees: an
+# unnamed or hidden temporary file, linkat or rename, owner and mode kept),
+# quillmarsh_bare_minimum (read the input, write the output, nothing else) and
+# pillow_convert.py; both ways, into new files and over existing ones;
+# `check` of the bitmaps against to-texture of them; and the system calls per
+# file of each program. Writes JSON lines (bench/lib.sh). A failing tool or
+# outputs that differ from the loops' end it.
 #
 #   [QUICK=1] [ROUNDS=N] bench/convert_bench.sh [BIN_FOLDER [DATA_FILE]]
 set -euo pipefail
@@ -15,9 +18,9 @@ require strace=strace python3:PIL=python3-pil
 bench_begin convert "$@"
 FILES=$([[ $QUICK == 1 ]] && echo 500 || echo 2000)
 convert=$BIN/quillmarsh-convert
-require_tools "$convert" "$BIN/quillmarsh_plain_loop" "$BIN/quillmarsh_bare_minimum"
-declare -A program=([converter]=$convert [plain]=$BIN/quillmarsh_plain_loop [bare]=$BIN/quillmarsh_bare_minimum
-                   [pillow]=$BENCH_DIR/pillow_convert.py)
+require_tools "$convert" "$BIN/quillmarsh_plain_loop" "$BIN/quillmarsh_safe_loop" "$BIN/quillmarsh_bare_minimum"
+declare -A program=([converter]=$convert [safe]=$BIN/quillmarsh_safe_loop [plain]=$BIN/quillmarsh_plain_loop
+                   [bare]=$BIN/quillmarsh_bare_minimum [pillow]=$BENCH_DIR/pillow_convert.py)
 
 make_data textures "$WORK/textures" "$FILES"
 make_data palette "$WORK/pal.bin"
@@ -41,7 +44,7 @@ inputs() {
 }
 # Each run's arguments are made in its untimed preparation.
 args=()
-for label in converter plain bare pillow; do
+for label in converter safe plain bare pillow; do
     eval "prepare_$label() {
         [[ \$fresh == yes ]] && rm -rf \"\$WORK/out-$label-\$direction\"
         mkdir -p \"\$WORK/out-$label-\$direction\"
@@ -50,15 +53,16 @@ for label in converter plain bare pillow; do
     eval "run_$label() { run_checked \"\${program[$label]}\" \$direction \"\${args[@]}\"; }"
 done
 
-# The converter and the plain loop must have written the same files, Pillow
-# the same pixels and colour table, and the bare minimum as many files.
+# The converter and both loops must have written the same files, Pillow the
+# same pixels and colour table, and the bare minimum as many files.
 verify() {
     local label count
-    for label in converter plain bare pillow; do
+    for label in converter safe plain bare pillow; do
         count=$(find "$WORK/out-$label-$direction" -mindepth 1 | wc -l)
         ((count == FILES)) || die "$label wrote $count entries for $direction, expected $FILES"
     done
     diff -rq "$WORK/out-converter-$direction" "$WORK/out-plain-$direction" >&2 || die "$direction: converter and plain loop differ"
+    diff -rq "$WORK/out-converter-$direction" "$WORK/out-safe-$direction" >&2 || die "$direction: converter and safe loop differ"
     if [[ $direction == to-texture ]]; then
         diff -rq "$WORK/textures" "$WORK/out-converter-$direction" >&2 || die "to-texture did not give back the textures"
         diff -rq "$WORK/textures" "$WORK/out-pillow-$direction" >&2 || die "Pillow's to-texture did not give back the textures"
@@ -76,10 +80,10 @@ for ours in Path(sys.argv[1]).iterdir():
 for direction in to-bmp to-texture; do
     log "$direction, $FILES files, $ROUNDS rounds"
     fresh=yes
-    time_rounds "$direction, new files" converter plain bare pillow
+    time_rounds "$direction, new files" converter safe plain bare pillow
     verify
     fresh=no
-    time_rounds "$direction, overwrite" converter plain bare pillow
+    time_rounds "$direction, overwrite" converter safe plain bare pillow
     verify
 done
 
@@ -94,7 +98,7 @@ time_rounds "check vs to-texture" check converter
 # Into new files first, then over the files that run wrote.
 for direction in to-bmp to-texture; do
     for fresh in yes no; do
-        for label in converter plain bare; do
+        for label in converter safe plain bare; do
             prepare_$label
             count_syscalls "$direction, $([[ $fresh == yes ]] && echo new files || echo overwrite)" "$label" "$FILES" \
                 "${program[$label]}" "$direction" "${args[@]}"

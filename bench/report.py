@@ -38,18 +38,20 @@ an output that differs stops the run; a missed target does not."""
 # (title, bench, case, numerator, denominator, limit): numerator time ÷
 # denominator time must stay at or below limit.
 TARGETS = [
-    ("converter ≥ 0.9 × plain loop's speed, {case}", "convert", "{d}, {m}", "converter", "plain", 1 / 0.9),
-    ("converter ≤ 1.5 × bare minimum's time, {case}", "convert", "{d}, {m}", "converter", "bare", 1.5),
+    ("converter ≤ 1.05 × safe loop's time, {case}", "convert", "{d}, {m}", "converter", "safe", 1.05),
+    ("converter ≤ 1.3 × plain loop's time, {case}", "convert", "{d}, {m}", "converter", "plain", 1.3),
     ("--remap, palette shuffled ≤ 3 × to-texture", "remap", "to-texture and --remap", "shuffled", "texture", 3),
     ("--remap, 24-bit ≤ 3 × to-texture", "remap", "to-texture and --remap", "rgb24", "texture", 3),
     ("check ≤ to-texture's time", "convert", "check vs to-texture", "check", "converter", 1),
     ("window batch ≤ 1.3 × converter, {case}", "window", "*", "window", "converter", 1.3),
+    ("preview ≤ 1.3 × minimal Qt window, {case}", "preview", "*", "preview", "floor", 1.3),
 ]
 DRAW_TARGET_MS = 2
 
 PROGRAMS = {
     "converter": "quillmarsh-convert",
     "plain": "plain loop",
+    "safe": "safe loop",
     "bare": "bare minimum",
     "pillow": "Pillow script",
     "check": "quillmarsh-convert check",
@@ -63,6 +65,15 @@ PROGRAMS = {
     "quantize_single": "Pillow quantize, a palette a picture",
     "floor": "one table load a pixel",
 }
+# Labels whose meaning depends on the benchmark.
+BENCH_PROGRAMS = {
+    "preview": {"preview": "quillmarsh preview window", "floor": "minimal Qt window"},
+}
+
+
+def program_name(bench, label):
+    names = BENCH_PROGRAMS.get(bench, {})
+    return names[label] if label in names else PROGRAMS[label]
 
 
 def machine(bin_folder):
@@ -151,7 +162,7 @@ class Report:
                 passed = statistics.median(values) <= limit
                 self.verdicts.append({"title": label, "values": values, "limit": limit,
                                       "verdict": "PASS" if passed else "MISS", "noisy": self.noisy(bench),
-                                      "what": f"{PROGRAMS[numerator]} ÷ {PROGRAMS[denominator]}, time"})
+                                      "what": f"{program_name(bench, numerator)} ÷ {program_name(bench, denominator)}, time"})
         engine = {r["case"]: r["us_per_call"] for r in self.records if r["type"] == "engine"}
         if "DrawTwelvePreviewBoxes" in engine:
             ms = [us / 1000 for us in engine["DrawTwelvePreviewBoxes"]]
@@ -204,28 +215,37 @@ class Report:
                      f" {'yes' if begin['noisy'] else 'no'} |")
         self.say("")
 
-    def times_table(self, bench, note):
+    def times_table(self, bench, note, per_file=True):
         cases = [(c, r) for (b, c), r in self.times.items() if b == bench]
         if not cases:
             return
         if note:
             self.say(note, "")
-        self.say("| case | program | ms per run | µs per file |", "| --- | --- | ---: | ---: |")
+        if per_file:
+            self.say("| case | program | ms per run | µs per file |", "| --- | --- | ---: | ---: |")
+        else:
+            self.say("| case | program | ms |", "| --- | --- | ---: |")
         for case, record in cases:
             for label, seconds in record["seconds"].items():
-                per_file = [s * 1e6 / record["files"] for s in seconds]
-                self.say(f"| {case} | {PROGRAMS[label]} | {spread([s * 1000 for s in seconds], '{:.1f}')} |"
-                         f" {spread(per_file, '{:.1f}')} |")
+                row = f"| {case} | {program_name(bench, label)} | {spread([s * 1000 for s in seconds], '{:.1f}')} |"
+                if per_file:
+                    row += f" {spread([s * 1e6 / record['files'] for s in seconds], '{:.1f}')} |"
+                self.say(row)
         self.say("")
 
     def converter(self):
         files = next((r["files"] for (b, _), r in self.times.items() if b == "convert"), 0)
-        self.say("## Converter, plain loop, bare minimum", "",
-                 f"convert_bench.sh: {files:,} random textures and a random palette in /dev/shm. The plain loop"
-                 " does the converter's work with bare POSIX calls (same names, same safe replacement);"
-                 " the bare minimum only reads each input, writes the output's size to a temporary file and"
-                 " renames it. check reads the bitmaps to-texture reads. The converter's outputs equal the"
-                 " plain loop's, and to-texture gives back the textures, or the run stops.", "")
+        self.say("## Converter, safe loop, plain loop, bare minimum", "",
+                 f"convert_bench.sh: {files:,} random textures and a random palette in /dev/shm. Three floors,"
+                 " with bare POSIX calls and no engine: the *plain loop* does the converter's work the plainest"
+                 " way (open, read, convert, write, close: no safety, an existing file truncated first); the"
+                 " *safe loop* is the same loop with the converter's guarantees (a new file made unnamed with"
+                 " O_TMPFILE and named by linkat, an existing one replaced by a hidden temporary file renamed"
+                 " over it, owner and mode kept, a read-only target refused); the *bare minimum* only reads"
+                 " each input and writes the output's size, nothing else. check reads the bitmaps to-texture"
+                 " reads. The converter's outputs equal both loops', and to-texture gives back the textures,"
+                 " or the run stops. The bare minimum has no target: it tells how much of every program's"
+                 " time is unavoidable input and output.", "")
         self.times_table("convert", "")
         self.syscalls()
 
@@ -240,7 +260,7 @@ class Report:
                  "| case | program | total | " + " | ".join(names) + " |",
                  "| --- | --- | ---: | " + " | ".join("---:" for _ in names) + " |")
         for r in rows:
-            self.say(f"| {r['case']} | {PROGRAMS[r['program']]} | {sum(r['calls'].values()):.1f} | "
+            self.say(f"| {r['case']} | {program_name(r['bench'], r['program'])} | {sum(r['calls'].values()):.1f} | "
                      + " | ".join(f"{r['calls'].get(n, 0):.1f}" for n in names) + " |")
         self.say("")
 
@@ -276,6 +296,20 @@ class Report:
                  "![cost per file at both sizes](plots/window.png)", "")
         self.times_table("window", "")
         self.plot_window(cases)
+
+    def preview(self):
+        if not any(b == "preview" for b, _ in self.times):
+            return
+        self.say("## The preview as the user sees it", "",
+                 "preview_bench.sh: the program and a minimal Qt window (`quillmarsh_preview_floor`: a View Plane"
+                 " button opening a window that reads the palette and twelve textures on the first mouse"
+                 " movement and draws them into 160 x 160 boxes) under a private Xvfb, twelve random textures."
+                 " Each round starts each program afresh, in turns, and times its first opening with real"
+                 " input from xdotool: from just before the click on View Plane until the preview's first"
+                 " paint, and from just before the first mouse movement over its surface until the twelve"
+                 " drawn boxes are painted and sent to the screen, as each program notes the moment itself.",
+                 "")
+        self.times_table("preview", "", per_file=False)
 
     def engine(self):
         rows = [r for r in self.records if r["type"] == "engine"]
@@ -349,6 +383,7 @@ class Report:
         self.converter()
         self.remap()
         self.window()
+        self.preview()
         self.engine()
         self.startup()
         while self.lines and not self.lines[-1]:

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
 # shellcheck source=scripts/require.sh
 source "$repo/scripts/require.sh"
-require strace=strace Xvfb=xvfb xdotool=xdotool python3:matplotlib=python3-matplotlib
+require strace=strace Xvfb=xvfb xdotool=xdotool xwininfo=x11-utils python3:matplotlib=python3-matplotlib
 
 bin=$(cd "${1:-$repo/build/bin}" && pwd)
 if [[ ${QUICK:-0} == 1 ]]; then
@@ -19,8 +19,8 @@ if [[ ${QUICK:-0} == 1 ]]; then
 else
     out=${2:-$here}
 fi
-for tool in quillmarsh quillmarsh-convert quillmarsh_plain_loop quillmarsh_bare_minimum \
-    quillmarsh_window_batch quillmarsh_engine_bench pal.bin; do
+for tool in quillmarsh quillmarsh-convert quillmarsh_plain_loop quillmarsh_safe_loop quillmarsh_bare_minimum \
+    quillmarsh_window_batch quillmarsh_preview_floor quillmarsh_engine_bench pal.bin; do
     [[ -e $bin/$tool ]] || { echo "run_all: missing $bin/$tool: build first (with Qt)" >&2; exit 1; }
 done
 
@@ -28,7 +28,7 @@ started=$SECONDS
 data=$(mktemp -d /tmp/quillmarsh-bench-data.XXXXXX)
 trap 'rm -rf "$data"' EXIT
 /usr/bin/python3 "$here/report.py" machine "$bin" >"$data/machine.jsonl"
-for bench in convert remap window engine startup; do
+for bench in convert remap window preview engine startup; do
     echo "run_all: $bench" >&2
     "$here/${bench}_bench.sh" "$bin" "$data/$bench.jsonl"
 done

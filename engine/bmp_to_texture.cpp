@@ -123,7 +123,7 @@ void BmpToTextureWith(ConversionBuffers& buffers, const std::string& bitmapPath,
     // Bytes that could not be read would make a wrong texture: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, pixels, &bitmap);
+        show = SaveConversionOutput(host, bitmapPath, textureFolder, kTextureOutput, pixels, &bitmap, &buffers.Names());
 
     QuickViewSurface& quickView = host.QuickView();
     if (show)

@@ -22,25 +22,14 @@ bool AskHostBeforeReplacing(const ConversionHost& host, const platform::PathStat
 } // namespace
 
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
-    const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource)
+    const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource, OutputNames* names)
 {
     const std::optional<std::string> path = ChooseOutputName(host, sourcePath, folder, kind.dialogFilter, kind.defaultSuffix);
     if (!path)
         return false;
 
-    // One look at the target serves the checks and the open.
-    const platform::PathState target = platform::PathState::Of(*path);
-    if (target.IsPlainFile() && host.SkipExisting(*path))
-        return true;
-    if (openSource && openSource->IsFile(target)) {
-        host.ShowExplainedError(kind.writingText,
-            {*path, "This is the file being converted: " + std::string(kind.ownSourceText), ""});
-        return false;
-    }
-    platform::File out = platform::File::OpenForReplacing(target);
-    if (!out.IsOpen() || !out.Write(bytes)) {
+    auto notWritten = [&](platform::File& out, bool opened) {
         const std::string reason = out.FailureReason();
-        const bool opened = out.IsOpen(); // a write failed, not the open
         out.Abandon();
         host.ShowExplainedError(kind.writingText, {*path,
             opened || reason.empty() ? "Writing the new file failed. Any older file of this name is untouched."
@@ -48,6 +37,57 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
                   "no read-only file or folder has this name. Any older file of this name is untouched.",
             reason});
         return false;
+    };
+    auto notPutInPlace = [&](const platform::File& out, const std::string& oldFileMovedTo) {
+        // The conversion itself succeeded, so the picture is still worth showing.
+        host.ShowExplainedError(kind.closingText, {*path,
+            oldFileMovedTo.empty()
+                ? "The finished file could not be put in place. Any older file of this name is untouched."
+                : "The finished file could not be put in place, and the older file of this name had already been "
+                  "moved to " + oldFileMovedTo + ": get it back from there.",
+            out.FailureReason()});
+        return true;
+    };
+
+    // The name is expected free: the output is written first, and the name
+    // looked at only if it turns out taken, with the contents kept meanwhile.
+    platform::File out;
+    if (names && names->lastWasFree && names->unlookedWorks) {
+        out = platform::File::OpenUnlooked(*path);
+        names->unlookedWorks = out.IsOpen();
+        if (out.IsOpen()) {
+            if (!out.Write(bytes))
+                return notWritten(out, true);
+            if (out.NameIfFree()) {
+                host.FileWritten(*path);
+                return true;
+            }
+            if (!out.NameTaken())
+                return notPutInPlace(out, {});
+        }
+    }
+
+    // One look at the target serves the checks and the open.
+    const platform::PathState target = platform::PathState::Of(*path);
+    if (names)
+        names->lastWasFree = target.IsFree();
+    if (target.IsPlainFile() && host.SkipExisting(*path)) {
+        out.Abandon();
+        return true;
+    }
+    if (openSource && openSource->IsFile(target)) {
+        out.Abandon();
+        host.ShowExplainedError(kind.writingText,
+            {*path, "This is the file being converted: " + std::string(kind.ownSourceText), ""});
+        return false;
+    }
+    if (out.IsOpen()) {
+        if (!out.PutOver(target))
+            return notWritten(out, false);
+    } else {
+        out = platform::File::OpenForReplacing(target);
+        if (!out.IsOpen() || !out.Write(bytes))
+            return notWritten(out, out.IsOpen());
     }
     // Only now, with the new contents complete, may the old file be moved away.
     const bool keep = host.KeepsExistingFiles();
@@ -64,14 +104,7 @@ bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, con
             host.SkipExisting(*path);
             return true;
         }
-        // The conversion itself succeeded, so the picture is still worth showing.
-        host.ShowExplainedError(kind.closingText, {*path,
-            decision.oldFileMovedTo.empty()
-                ? "The finished file could not be put in place. Any older file of this name is untouched."
-                : "The finished file could not be put in place, and the older file of this name had already been "
-                  "moved to " + decision.oldFileMovedTo + ": get it back from there.",
-            out.FailureReason()});
-        return true;
+        return notPutInPlace(out, decision.oldFileMovedTo);
     }
     host.FileWritten(*path);
     return true;

@@ -24,6 +24,16 @@ inline constexpr OutputKind kTextureOutput{"Textures (*.*af)|*.*af| All Files (*
     "its own name is the output's name (a bitmap plane.BMP gives a texture plane.BMP, plane.xaf.BMP gives "
     "plane.xaf). Rename the bitmap, or convert into another folder."};
 
+// What a batch has learned of its outputs' names. While each output's name
+// turns out free, the next one is written before its name is looked at, where
+// the file system lets a file wait nameless (see File::OpenUnlooked), and only
+// a name found taken is looked at then: a batch of new files saves a look a
+// file. After a taken name the next outputs are looked at first again.
+struct OutputNames {
+    bool lastWasFree = true;
+    bool unlookedWorks = true; // false once the file system refused a nameless file
+};
+
 // Chooses the output name for `sourcePath` in `folder` (see output_name.h) and
 // replaces that file with exactly `bytes`, safely: a failure never leaves a
 // partial file or harms an existing one. A source still held open is never
@@ -33,5 +43,10 @@ inline constexpr OutputKind kTextureOutput{"Textures (*.*af)|*.*af| All Files (*
 // contents are complete, to its BeforeReplacing; a host that keeps existing
 // files has the naming refuse any file there then, and is told through SkipExisting. Returns false when the
 // quick view should be skipped: the dialog was cancelled or nothing could be written.
+// `names`, when given, is the batch's and learns from this output; while it
+// expects a free name, the checks of an existing file come once the contents
+// are written, nameless, and only if the name turns out taken: nothing is
+// named, replaced or refused any differently.
 bool SaveConversionOutput(ConversionHost& host, std::string_view sourcePath, const std::string& folder,
-    const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource = nullptr);
+    const OutputKind& kind, std::span<const std::uint8_t> bytes, const platform::File* openSource = nullptr,
+    OutputNames* names = nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/formats.h"
 #include "engine/host.h"
+#include "engine/output_file.h"
 #include "platform/files.h"
 
 #include <optional>
@@ -42,10 +43,14 @@ public:
     // Puts the palette kept for `path` into Colours(); false when none is kept.
     bool RestorePalette(std::string_view path);
 
+    // What the batch learned of its outputs' names so far.
+    OutputNames& Names() { return m_names; }
+
 private:
     std::vector<std::uint8_t> m_bitmap;
     std::vector<std::uint8_t> m_palette;
     std::string m_palettePath;
+    OutputNames m_names;
 };
 
 // The six messages of reading a texture and the palette, in the order of the steps.

@@ -48,7 +48,7 @@ void TextureToBmpWith(ConversionBuffers& buffers, const std::string& texturePath
     // A texture or palette that could not be read would give a wrong bitmap: show, write nothing.
     bool show = true;
     if (!context.PreviewMode && sourceRead)
-        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, buffers.Bitmap(), &texture);
+        show = SaveConversionOutput(host, texturePath, bitmapFolder, kBitmapOutput, buffers.Bitmap(), &texture, &buffers.Names());
     CloseTexture(texture, texturePath, kLoadTexts, host);
 
     QuickViewSurface& quickView = host.QuickView();

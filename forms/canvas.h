@@ -56,6 +56,8 @@ public:
     // after the owner has grown, a call replaces the image, and earlier
     // references, pointers into it and contexts from hDC() are stale.
     QImage& Image();
+    // No image yet: nothing has drawn into the canvas or asked for its image.
+    bool IsUnused() const { return m_image.isNull(); }
     // The image's pixels; valid until the next Image(), hDC() or FillBox()
     // once the owner has grown.
     platform::DeviceContext hDC();

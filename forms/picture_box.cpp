@@ -67,8 +67,15 @@ double PictureBox::TwipsToPixelsY(double twips) { return twips / CurrentScreen()
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_canvas.Image(); // a box shown before anything was drawn shows its background
-    m_canvas.Paint(painter);
+    // A box shown before anything was drawn shows its background, which is
+    // what its image starts as; the image is made when first drawn into, so
+    // that opening a window of empty boxes costs no memory for them.
+    if (m_canvas.IsUnused()) {
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+    } else {
+        m_canvas.Image(); // grown to the box's size
+        m_canvas.Paint(painter);
+    }
     if (m_note.isEmpty())
         return;
     // Light text on a dark band reads over any picture.

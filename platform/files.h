@@ -44,6 +44,8 @@ public:
 
     // An existing plain file, as FileExists() would say at that moment.
     bool IsPlainFile() const { return m_kind == Kind::PlainFile; }
+    // Nothing had the name, not even a dangling symbolic link.
+    bool IsFree() const { return m_kind == Kind::Nothing; }
 
 private:
     friend class File;
@@ -65,6 +67,12 @@ public:
     static File OpenForReplacing(std::string_view path);
     // The same, for the target as `target` found it: the look is not taken again.
     static File OpenForReplacing(const PathState& target);
+    // A replacing handle made with no look at the target, where the new
+    // contents can stay nameless until complete (Linux O_TMPFILE), for a
+    // writer that expects the name to be free. Elsewhere, or when that open
+    // fails, a handle that is not open, with nothing reported: look and
+    // OpenForReplacing as usual.
+    static File OpenUnlooked(std::string_view path);
 
     File() = default;
     File(File&& other) noexcept;
@@ -92,6 +100,18 @@ public:
     bool Close(Existing existing = Existing::Replace);
     bool NameTaken() const { return m_nameTaken; }
 
+    // For a written handle from OpenUnlooked: names the contents where
+    // nothing has the target's name (true, closed). False with NameTaken()
+    // where something has: the handle stays open with its contents, for
+    // PutOver. False and closed on any other failure.
+    bool NameIfFree();
+    // For a handle whose name NameIfFree found taken: what OpenForReplacing
+    // does beyond the open, for the target as `target` now finds it. A target
+    // it refuses is refused here (false, the contents dropped); a replaced
+    // file's owner, group and permissions go to the new contents. Close()
+    // then publishes them.
+    bool PutOver(const PathState& target);
+
     // Drops a replacing handle's new contents; the target stays untouched.
     void Abandon();
 
@@ -112,6 +132,9 @@ public:
     std::string FailureReason() const;
 
 private:
+    // What a replacing open refuses of what has the target's name, as Windows
+    // refuses to open it for writing: an errno value, 0 for nothing refused.
+    static int RefusalOf(const PathState& target);
     // One read of the system's, of up to `into.size()` bytes: 0 at the end, nothing on an error.
     std::optional<std::size_t> ReadOnce(std::span<std::uint8_t> into);
 

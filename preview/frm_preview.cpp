@@ -2,18 +2,17 @@
 
 #include "engine/draw_texture.h"
 #include "engine/formats.h"
-#include "engine/image_surface.h"
 #include "fade/fade.h"
 #include "forms/critical_errors.h"
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
 #include "scaling/stretch.h"
+#include "scaling/window_layout.h"
 #include "scaling/window_scaling.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <cstring>
 
 namespace {
 
@@ -28,15 +27,35 @@ QString BoxName(int column, int row)
     return PreviewBoxName(column, row);
 }
 
+// A picture as DrawTexture's target: it draws straight into the picture's
+// own pixels, every one of them.
+class PictureTarget final : public DrawTarget {
+public:
+    explicit PictureTarget(QImage& picture)
+        : m_picture(picture)
+    {
+    }
+    platform::DeviceContext hDC() override
+    {
+        return {reinterpret_cast<std::uint32_t*>(m_picture.bits()), m_picture.width(), m_picture.height(),
+            static_cast<int>(m_picture.bytesPerLine() / 4)};
+    }
+    double WidthTwips() override { return m_picture.width() * kTwipsPerPixel; }
+    double HeightTwips() override { return m_picture.height() * kTwipsPerPixel; }
+    double TwipsToPixelsX(double twips) override { return twips / kTwipsPerPixel; }
+    double TwipsToPixelsY(double twips) override { return twips / kTwipsPerPixel; }
+
+private:
+    static constexpr double kTwipsPerPixel = 15; // any scale: only the size in pixels counts
+    QImage& m_picture;
+};
+
 // A texture drawn at its own size, kept to be shown at any size.
 QImage DrawnTexture(const std::string& path, const std::string& palette, ErrorReporter& reporter)
 {
-    ImageSurface natural(kTextureSide, kTextureSide);
-    DrawTexture(path, natural, palette, reporter);
-    QImage picture(natural.width(), natural.height(), QImage::Format_RGB32);
-    const platform::DeviceContext dc = natural.hDC();
-    for (int y = 0; y < dc.height; ++y)
-        std::memcpy(picture.scanLine(y), dc.bits + static_cast<std::ptrdiff_t>(y) * dc.stride, sizeof(QRgb) * dc.width);
+    QImage picture(kTextureSide, kTextureSide, QImage::Format_RGB32);
+    PictureTarget target(picture);
+    DrawTexture(path, target, palette, reporter);
     return picture;
 }
 
@@ -78,6 +97,7 @@ void frmPreview::Load()
     // Every opening starts from the window as designed, however the last one
     // was left: moved, resized or maximised.
     m_start.reset();
+    m_paintedSinceLoad = false;
     setMinimumSize(0, 0);
     SetState(forms::WindowState::Normal);
     const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
@@ -150,6 +170,28 @@ void frmPreview::DrawTextures()
         box->update();
     }
     m_texturesDrawn = true;
+    m_drawnBoxesUnpainted = !m_boxes.empty();
+}
+
+void frmPreview::paintEvent(QPaintEvent* event)
+{
+    forms::Form::paintEvent(event);
+    if (!m_paintedSinceLoad) {
+        m_paintedSinceLoad = true;
+        DumpMoment(*this, "first-paint");
+    }
+}
+
+bool frmPreview::event(QEvent* event)
+{
+    // The boxes' updates are painted, and sent to the screen, in one pass
+    // that the window's update request runs.
+    const bool handled = forms::Form::event(event);
+    if (event->type() == QEvent::UpdateRequest && m_drawnBoxesUnpainted) {
+        m_drawnBoxesUnpainted = false;
+        DumpMoment(*this, "boxes-drawn");
+    }
+    return handled;
 }
 
 void frmPreview::OnResize()
@@ -157,9 +199,28 @@ void frmPreview::OnResize()
     if (m_panes.mainWindow && m_panes.mainWindow->State() == forms::WindowState::Minimized)
         return;
 
-    Fade(canvas(), true, false, false, true, false, true);
+    // A hidden window passes through sizes on its way to the designed one
+    // while it loads: its background is painted once, for the size it shows at.
+    if (isVisible())
+        PaintBackground();
+    else
+        m_backgroundStale = true;
     LayOut();
     update();
+}
+
+void frmPreview::PaintBackground()
+{
+    Fade(canvas(), true, false, false, true, false, true);
+    m_backgroundStale = false;
+}
+
+void frmPreview::showEvent(QShowEvent* event)
+{
+    // Sent before the window is first painted.
+    if (m_backgroundStale)
+        PaintBackground();
+    forms::Form::showEvent(event);
 }
 
 void frmPreview::LayOut()

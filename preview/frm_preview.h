@@ -43,6 +43,11 @@ protected:
     void OnResize() override;
     void OnMouseMove() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Both only note, for the end-to-end timing, when the user sees the
+    // window and its drawn boxes (see DumpMoment).
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     // Escape leaves the preview as "Back to Converter" does.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -53,6 +58,7 @@ private:
     // Puts the button and the boxes where the window's size has them, each
     // drawn box showing its texture at its new size.
     void LayOut();
+    void PaintBackground();
     void OnRogerClick();
     void DestroyBoxes();
 
@@ -62,6 +68,9 @@ private:
     // What each box shows, at the texture's own size; null until drawn.
     std::vector<QImage> m_pictures;
     bool m_texturesDrawn = false;
+    bool m_backgroundStale = false; // resized while hidden, not yet painted for its size
+    bool m_paintedSinceLoad = false;
+    bool m_drawnBoxesUnpainted = false; // drawn, the window not yet painted since
     double m_designFontPoints;
     std::optional<PreviewStart> m_start; // fixed by each load
 };

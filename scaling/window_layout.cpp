@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <QWidget>
+#include <chrono>
 #include <cmath>
 
 QRect WindowLayout::Of(const QString& name) const
@@ -31,10 +32,16 @@ QRect PixelRect(double left, double top, double width, double height)
 
 namespace {
 
+const QString& DumpFolder()
+{
+    static const QString folder = qEnvironmentVariable("QUILLMARSH_DUMP_LAYOUT");
+    return folder;
+}
+
 // The test hook: the geometry as the window's own widgets report it.
 void DumpLayout(const forms::Form& window)
 {
-    static const QString folder = qEnvironmentVariable("QUILLMARSH_DUMP_LAYOUT");
+    const QString& folder = DumpFolder();
     if (folder.isEmpty())
         return;
     QSaveFile file(QDir(folder).filePath(window.objectName() + QStringLiteral(".txt")));
@@ -70,4 +77,18 @@ void ApplyLayout(forms::Form& window, const WindowLayout& layout)
         }
     }
     DumpLayout(window);
+}
+
+void DumpMoment(const forms::Form& window, const char* what)
+{
+    const QString& folder = DumpFolder();
+    if (folder.isEmpty())
+        return;
+    // Read first: writing the line is no part of what is timed.
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    QFile file(QDir(folder).filePath(window.objectName() + QStringLiteral(".times")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    file.write(QByteArray(what) + ' ' + QByteArray::number(static_cast<qint64>(now.count())) + '\n');
 }

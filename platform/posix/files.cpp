@@ -38,6 +38,18 @@ void IgnoreFileSizeSignal()
     (void)ignored;
 }
 
+// A replaced file keeps its owner and group as far as we may give them
+// (root may; others only a group of their own), then its permissions, which
+// a change of owner would clear in part. What a new file here gets already
+// costs no call.
+void KeepOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode, const posix::FolderFacts& facts)
+{
+    if ((owner != facts.newOwner || group != facts.newGroup) && fchown(fd, owner, group) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), group);
+    if ((mode & 07777) != facts.newMode)
+        fchmod(fd, mode & 07777);
+}
+
 } // namespace
 
 PathState PathState::Of(std::string_view path)
@@ -87,6 +99,22 @@ File File::OpenForReading(std::string_view path)
     return file;
 }
 
+int File::RefusalOf(const PathState& target)
+{
+    switch (target.m_kind) {
+    case PathState::Kind::NoNativeForm:
+    case PathState::Kind::Nothing:
+        return 0;
+    case PathState::Kind::PlainFile:
+        return (target.m_mode & kAnyWrite) == 0 ? EACCES : 0;
+    case PathState::Kind::Folder:
+        return EISDIR;
+    case PathState::Kind::Other:
+        break;
+    }
+    return ENODEV;
+}
+
 File File::OpenForReplacing(const PathState& target)
 {
     File file;
@@ -95,12 +123,8 @@ File File::OpenForReplacing(const PathState& target)
         file.m_error = target.m_kind == PathState::Kind::NoNativeForm ? ENOENT : EISDIR;
         return file;
     }
-
-    const bool exists = target.m_kind != PathState::Kind::Nothing;
-    if (exists && (target.m_kind != PathState::Kind::PlainFile || (target.m_mode & kAnyWrite) == 0)) {
-        file.m_error = target.m_kind == PathState::Kind::Folder ? EISDIR
-            : target.m_kind == PathState::Kind::PlainFile      ? EACCES
-                                                               : ENODEV;
+    if (const int refused = RefusalOf(target)) {
+        file.m_error = refused;
         return file;
     }
 
@@ -111,6 +135,7 @@ File File::OpenForReplacing(const PathState& target)
     // do that, so a kill leaves nothing behind. A replacement needs a name
     // anyway to be renamed over its target, and gets it at once: naming an
     // unnamed file would cost a call more per file.
+    const bool exists = target.m_kind != PathState::Kind::Nothing;
     int fd = exists ? -1 : posix::OpenUnnamed(folder);
     if (fd < 0 && !exists && !posix::NoUnnamedFilesHere(errno)) {
         file.m_error = errno;
@@ -123,17 +148,9 @@ File File::OpenForReplacing(const PathState& target)
         file.m_error = errno;
         return file;
     }
-    // A replaced file keeps its owner and group as far as we may give them
-    // (root may; others only a group of their own), then its permissions,
-    // which a change of owner would clear in part. A new one gets the umask's.
     const posix::FolderFacts facts = posix::LearnFolder(folder, fd, unnamed);
-    if (exists) {
-        if ((target.m_owner != facts.newOwner || target.m_group != facts.newGroup)
-            && fchown(fd, target.m_owner, target.m_group) != 0)
-            (void)!fchown(fd, static_cast<uid_t>(-1), target.m_group);
-        if ((target.m_mode & 07777) != facts.newMode)
-            fchmod(fd, target.m_mode & 07777);
-    }
+    if (exists)
+        KeepOwnerAndMode(fd, target.m_owner, target.m_group, target.m_mode, facts);
     file.m_closeMayFail = facts.closeMayFail;
     file.m_writesBackLater = facts.writesBackLater;
 
@@ -142,6 +159,69 @@ File File::OpenForReplacing(const PathState& target)
     file.m_targetPath = native;
     file.m_targetExisted = exists;
     return file;
+}
+
+File File::OpenUnlooked(std::string_view path)
+{
+    File file;
+    std::optional<std::string> native = NativeOf(path);
+    if (!native || native->empty() || native->back() == '/')
+        return file;
+    IgnoreFileSizeSignal();
+    const std::string folder = posix::FolderOfTarget(*native);
+    const int fd = posix::OpenUnnamed(folder);
+    if (fd < 0)
+        return file;
+    const posix::FolderFacts facts = posix::LearnFolder(folder, fd, true);
+    file.m_closeMayFail = facts.closeMayFail;
+    file.m_writesBackLater = facts.writesBackLater;
+    file.m_handle = fd;
+    file.m_targetPath = std::move(*native);
+    return file;
+}
+
+bool File::NameIfFree()
+{
+    if (!IsOpen() || m_targetPath.empty() || !m_tempPath.empty())
+        return false;
+    const int fd = Fd(m_handle);
+    bool named = !m_writeFailed;
+    if (named && m_closeMayFail) {
+        const int spare = dup(fd);
+        named = spare >= 0 && close(spare) == 0;
+    }
+    if (named && posix::NameUnnamed(fd, m_targetPath, false, m_writesBackLater)) {
+        close(Fd(std::exchange(m_handle, kNoHandle)));
+        m_targetPath.clear();
+        return true;
+    }
+    if (named && errno == EEXIST) {
+        m_nameTaken = true;
+        return false;
+    }
+    if (!m_writeFailed)
+        m_error = errno;
+    Abandon();
+    return false;
+}
+
+bool File::PutOver(const PathState& target)
+{
+    m_nameTaken = false;
+    if (!IsOpen() || m_targetPath.empty())
+        return false;
+    if (const int refused = RefusalOf(target)) {
+        m_error = refused;
+        Abandon();
+        return false;
+    }
+    m_targetExisted = target.m_kind != PathState::Kind::Nothing;
+    if (m_targetExisted) {
+        const int fd = Fd(m_handle);
+        KeepOwnerAndMode(fd, target.m_owner, target.m_group, target.m_mode,
+            posix::LearnFolder(posix::FolderOfTarget(m_targetPath), fd, m_tempPath.empty()));
+    }
+    return true;
 }
 
 std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)

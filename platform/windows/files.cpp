@@ -155,6 +155,22 @@ File File::OpenForReplacing(const PathState& target)
     return file;
 }
 
+// Windows files always have a name: every write looks at its target first.
+File File::OpenUnlooked(std::string_view)
+{
+    return File();
+}
+
+bool File::NameIfFree()
+{
+    return false;
+}
+
+bool File::PutOver(const PathState&)
+{
+    return false;
+}
+
 std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
     const DWORD wanted = static_cast<DWORD>(std::min(into.size(), kMaxPiece));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -181,6 +183,93 @@ TEST_F(ReusedBuffers, BmpToTextureKeepsNothingOfTheFileBefore)
     };
     for (const Row& row : rows)
         ExpectSameAsFresh(row, "plane.xaf.BMP", BmpToTextureWith, BmpToTexture);
+}
+
+// A batch expects its next output's name free after a new file and taken
+// after a replaced one, and looks at the name first or only when it turns out
+// taken. Either way each output comes out as if converted alone: a replaced
+// file keeps its permissions, a read-only one is refused, a source that would
+// be its own output is left alone.
+TEST_F(ReusedBuffers, EachOutputComesOutAsIfAloneWhateverTheNamesBefore)
+{
+    namespace fs = std::filesystem;
+    using Perms = fs::perms;
+    const Perms readOnly = Perms::owner_read | Perms::group_read | Perms::others_read;
+    struct Source {
+        std::string name;
+        std::optional<Perms> existing; // an output of that name exists, with these permissions
+    };
+    struct Batch {
+        const char* what;
+        ConversionWith reused;
+        Conversion fresh;
+        std::vector<Source> sources;
+    };
+    const Batch batches[] = {
+        {"to-bmp", TextureToBmpWith, TextureToBmp,
+            {{"a.xaf", {}}, {"b.xaf", Perms::owner_read | Perms::owner_write | Perms::group_read}, {"c.xaf", readOnly},
+                {"d.xaf", {}}, {"e.xaf", Perms::owner_read | Perms::owner_write}, {"f.xaf", {}}}},
+        // plane.BMP converts to plane.BMP: into its own folder here, its own name.
+        {"to-texture", BmpToTextureWith, BmpToTexture, {{"new.xaf.BMP", {}}, {"plane.BMP", {}}, {"old.xaf.BMP", readOnly}}},
+    };
+    EngineContext context;
+    context.PalettePath = "C:\\pal.bin";
+    folder.Write("pal.bin", TestPalette());
+    const Bytes bitmap = Bitmap(PatternTexture(), TestPalette());
+
+    struct Result {
+        std::vector<std::vector<std::string>> messages; // per source
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::vector<Perms> permissions;
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.what);
+        const bool toBmp = batch.reused == TextureToBmpWith;
+        const auto convert = [&](bool reuse) {
+            fs::remove_all(folder.Native("Out"));
+            fs::create_directories(folder.Native("Out"));
+            for (const Source& source : batch.sources) {
+                folder.Write("Out/" + source.name, toBmp ? PatternTexture() : bitmap);
+                const std::string output = toBmp ? source.name + ".BMP" : source.name.substr(0, source.name.rfind(".BMP"));
+                if (source.existing && output != source.name) {
+                    folder.Write("Out/" + output, Filled(10, 0x55));
+                    fs::permissions(folder.Native("Out/" + output), *source.existing);
+                }
+            }
+            Result result;
+            ConversionBuffers buffers;
+            for (const Source& source : batch.sources) {
+                FakeHost host;
+                const std::string path = "C:\\Out\\" + source.name;
+                if (reuse)
+                    batch.reused(buffers, path, "C:\\Out", context, host);
+                else
+                    batch.fresh(path, "C:\\Out", context, host);
+                result.messages.push_back(host.messages);
+            }
+            result.files = Outputs("Out");
+            for (const auto& [name, bytes] : result.files)
+                result.permissions.push_back(fs::status(folder.Native("Out/" + name)).permissions());
+#ifndef _WIN32 // where permissions are more than a read-only flag
+            for (const Source& source : batch.sources) {
+                if (source.existing && *source.existing != readOnly && toBmp) {
+                    EXPECT_EQ(fs::status(folder.Native("Out/" + source.name + ".BMP")).permissions(), *source.existing)
+                        << source.name << (reuse ? ", reused buffers" : ", alone");
+                }
+            }
+#endif
+            return result;
+        };
+        const Result reused = convert(true);
+        const Result alone = convert(false);
+        EXPECT_EQ(reused.messages, alone.messages);
+        EXPECT_TRUE(reused.files == alone.files) << "the outputs differ";
+        EXPECT_EQ(reused.permissions, alone.permissions);
+        // Not a vacuous comparison: the refusals were said, and written files kept their permissions.
+        EXPECT_EQ(std::count_if(alone.messages.begin(), alone.messages.end(),
+                      [](const std::vector<std::string>& said) { return !said.empty(); }),
+            toBmp ? 1 : 2);
+    }
 }
 
 } // namespace

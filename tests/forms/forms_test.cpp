@@ -1,6 +1,7 @@
 #include "forms/form.h"
 #include "forms/latest_picture.h"
 #include "forms/list_boxes.h"
+#include "forms/picture_box.h"
 #include "forms/qt_services.h"
 #include "forms/screen.h"
 #include "tests/temp_folder.h"
@@ -160,6 +161,22 @@ private slots:
         memory[0] = 2;
         QVERIFY(latest.DrawInto(dc));
         QCOMPARE(drawn(), 0xFF0000u); // copied before the change
+    }
+
+    // A box shows its background until something is drawn into it, without
+    // an image of its own meanwhile; once drawn into, it shows the drawing.
+    void anEmptyPictureBoxShowsItsBackgroundWithNoImage()
+    {
+        forms::PictureBox box(nullptr);
+        box.resize(40, 30);
+        const QColor background = box.palette().color(box.backgroundRole());
+        const QImage empty = box.grab().toImage();
+        QCOMPARE(empty.pixelColor(0, 0), background);
+        QCOMPARE(empty.pixelColor(39, 29), background);
+        QVERIFY(box.canvas().IsUnused());
+
+        box.canvas().FillBox(0, 0, 100000, 100000, 0x123456);
+        QCOMPARE(box.grab().toImage().pixelColor(20, 15), QColor(0x12, 0x34, 0x56));
     }
 
     void sizeChangesRunTheResizeHandlerAtOnce()

@@ -70,6 +70,14 @@ QImage Shown(forms::PictureBox* box)
     return box->canvas().Image().copy(QRect(QPoint(0, 0), box->size()));
 }
 
+// The red of the window's own gradient at row y, in the middle; -1 where the
+// pixel is not a shade of red. 255 at the top, falling to 0 at the bottom row.
+int GradientRed(frmPreview& preview, int y)
+{
+    const QColor colour = preview.canvas().Image().pixelColor(preview.width() / 2, y);
+    return colour.green() == 0 && colour.blue() == 0 ? colour.red() : -1;
+}
+
 // The client area brought to `size`, as a frame drag does.
 void ResizeClient(frmPreview& preview, QSize size)
 {
@@ -296,6 +304,8 @@ private slots:
         QCOMPARE(preview.size(), QSize(640, 550));
         const QRect button = preview.btnRoger->geometry();
         const double font = preview.btnRoger->font().pointSizeF();
+        QCOMPARE(GradientRed(preview, 0), 255);
+        QCOMPARE(GradientRed(preview, 549), 0);
 
         for (int opening = 2; opening <= 4; ++opening) {
             if (leftAs.contains(QLatin1String("moved")))
@@ -321,6 +331,9 @@ private slots:
             QCOMPARE(preview.btnRoger->geometry(), button);
             QCOMPARE(preview.btnRoger->font().pointSizeF(), font);
             QCOMPARE(preview.Box(1, 0)->geometry(), QRect(0, 0, 160, 160));
+            // Painted for the size it opens at, not one it passed through.
+            QCOMPARE(GradientRed(preview, 0), 255);
+            QCOMPARE(GradientRed(preview, 549), 0);
         }
     }
 

@@ -265,6 +265,56 @@ TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's temporary file has the parent's id";
 }
 
+// A write that expects its name free: written nameless, named only where the
+// name is free; a taken name leaves the old file as it was until PutOver has
+// refused the target or given the contents its owner and mode.
+TEST(FileReplacing, AnUnlookedWriteNamesOnlyAFreeNameAndPutsOverWhatOpenForReplacingWould)
+{
+    TempFolder probe;
+    const int unnamed = open(probe.native().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed < 0)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    close(unnamed);
+
+    struct Case {
+        const char* what;
+        mode_t oldMode; // 0: no old file
+        bool putOver;   // PutOver accepts the target
+    };
+    for (const Case& c : {Case{"free", 0, true}, Case{"taken", 0640, true}, Case{"read-only", 0444, false}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (c.oldMode) {
+            folder.Write("t.xaf", Bytes(2, 1));
+            ASSERT_EQ(chmod(folder.Native("t.xaf").c_str(), c.oldMode), 0);
+        }
+        File out = File::OpenUnlooked("C:\\t.xaf");
+        ASSERT_TRUE(out.IsOpen());
+        ASSERT_TRUE(out.Write(Bytes(3, 2)));
+        EXPECT_EQ(folder.Names().size(), c.oldMode ? 1u : 0u) << "nothing named while written";
+        if (!c.oldMode) {
+            EXPECT_TRUE(out.NameIfFree());
+            EXPECT_FALSE(out.IsOpen());
+            EXPECT_EQ(folder.Read("t.xaf"), Bytes(3, 2));
+            continue;
+        }
+        EXPECT_FALSE(out.NameIfFree());
+        EXPECT_TRUE(out.NameTaken());
+        ASSERT_TRUE(out.IsOpen()) << "the contents are kept";
+        EXPECT_EQ(folder.Read("t.xaf"), Bytes(2, 1));
+        ASSERT_EQ(out.PutOver(platform::PathState::Of("C:\\t.xaf")), c.putOver);
+        if (c.putOver)
+            EXPECT_TRUE(out.Close());
+        else
+            EXPECT_FALSE(out.IsOpen()) << "a refused target drops the contents";
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"t.xaf"});
+        EXPECT_EQ(folder.Read("t.xaf"), c.putOver ? Bytes(3, 2) : Bytes(2, 1));
+        struct stat info {};
+        ASSERT_EQ(stat(folder.Native("t.xaf").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.oldMode);
+    }
+}
+
 TEST(FileReplacing, AnyWriteBitMakesAFileWritable)
 {
     TempFolder folder;
