@@ -40,30 +40,44 @@ struct FaultCase {
     std::vector<Shown> messages; // in order, each with the system's words for fault.error
     bool written = false;        // the output holds the conversion; else what its name held before
     bool oldOutput = true;       // the output's name holds a file before the conversion
+    const char* explanation = nullptr; // when set, every message's explanation
 
     friend void PrintTo(const FaultCase& row, std::ostream* out) { *out << row.name; }
 };
 
 Fault ReadFault(std::string pathPart, std::size_t bytesFirst = 0)
 {
-    return {Call::Read, kDeviceError, 1, bytesFirst, std::move(pathPart)};
+    return {.call = Call::Read, .error = kDeviceError, .bytesFirst = bytesFirst, .pathPart = std::move(pathPart)};
+}
+
+// Every read of the file fails, the explanation's own too.
+Fault UnreadableFile(std::string pathPart)
+{
+    return {.call = Call::Read, .error = kDeviceError, .lasting = true, .pathPart = std::move(pathPart)};
 }
 
 Fault WriteFault(std::size_t bytesFirst = 0)
 {
-    return {Call::Write, kDiskFull, 1, bytesFirst, ""}; // outputs are the only files written
+    // Outputs are the only files written: any handle will do.
+    return {.call = Call::Write, .error = kDiskFull, .bytesFirst = bytesFirst, .pathPart = ""};
 }
 
 Fault CloseFault(std::string pathPart)
 {
-    return {Call::Close, kQuotaOrShareGone, 1, 0, std::move(pathPart)};
+    return {.call = Call::Close, .error = kQuotaOrShareGone, .pathPart = std::move(pathPart)};
 }
+
+// A file that opens but fails every read, not a name that is wrong.
+constexpr char kUnreadable[] = "The file opens but cannot be read. Check the disk or the network share it is on, or "
+                               "copy the file again.";
 
 const FaultCase kCases[] = {
     // Texture to bitmap.
     {"to bitmap, texture read", Run::ToBitmap, ReadFault("textures"), {{"Error Reading Texture File (P3)", kTexture}}},
     {"to bitmap, texture read after 1,000 bytes", Run::ToBitmap, ReadFault("textures", 1000),
         {{"Error Reading Texture File (P3)", kTexture}}},
+    {"to bitmap, texture unreadable", Run::ToBitmap, UnreadableFile("textures"),
+        {{"Error Reading Texture File (P3)", kTexture}}, false, true, kUnreadable},
     {"to bitmap, palette read", Run::ToBitmap, ReadFault("pal.bin"), {{"Error Reading PAL File (P4)", kPalette}}},
     {"to bitmap, texture close", Run::ToBitmap, CloseFault("textures"), {{"Error Closing Tex File (P5)", kTexture}}, true},
     {"to bitmap, palette close", Run::ToBitmap, CloseFault("pal.bin"), {{"Error Closing PAL File (P6)", kPalette}}, true},
@@ -79,6 +93,10 @@ const FaultCase kCases[] = {
     {"to texture, bitmap read at once", Run::ToTexture, ReadFault("bitmaps"),
         {{"Error Reading BMP File (P9)", kBitmap}, {"Error Reading BMP File (P10)", kBitmap},
             {"Error! Wrong BMP type file! (P11)", kBitmap}}},
+    {"to texture, bitmap unreadable", Run::ToTexture, UnreadableFile("bitmaps"),
+        {{"Error Reading BMP File (P9)", kBitmap}, {"Error Reading BMP File (P10)", kBitmap},
+            {"Error! Wrong BMP type file! (P11)", kBitmap}},
+        false, true, kUnreadable},
     {"to texture, bitmap read in the file header", Run::ToTexture, ReadFault("bitmaps", 2),
         {{"Error Reading BMP File (P10)", kBitmap}, {"Error! Wrong BMP type file! (P12)", kBitmap}}},
     {"to texture, bitmap read at the info header", Run::ToTexture, ReadFault("bitmaps", 14),
@@ -181,6 +199,9 @@ TEST_P(FileFaultTest, ReachesItsMessageWithTheSystemsWordsAndKeepsEveryGoodFile)
         EXPECT_EQ(detail.file, row.messages[i].file) << host.messages[i];
         EXPECT_EQ(detail.systemReason, words) << host.messages[i];
         EXPECT_FALSE(detail.explanation.empty()) << host.messages[i];
+        if (row.explanation) {
+            EXPECT_EQ(detail.explanation, row.explanation) << host.messages[i];
+        }
         EXPECT_NE(DetailText(detail).find("\nThe system says: " + words + "."), std::string::npos) << DetailText(detail);
     }
 

@@ -34,13 +34,13 @@ const char* CallName(Call call)
     return "";
 }
 
-// "CALL ERROR NTH BYTESFIRST [PATHPART]", as PlantInChildren() writes it.
+// "CALL ERROR NTH LASTING BYTESFIRST [PATHPART]", as PlantInChildren() writes it.
 std::optional<Fault> Parse(const std::string& text)
 {
     std::istringstream in(text);
     std::string call;
     Fault fault;
-    if (!(in >> call >> fault.error >> fault.nth >> fault.bytesFirst))
+    if (!(in >> call >> fault.error >> fault.nth >> fault.lasting >> fault.bytesFirst))
         return std::nullopt;
     if (call == "read")
         fault.call = Call::Read;
@@ -93,7 +93,8 @@ void PlantInChildren(const Fault& fault)
     const std::lock_guard<std::mutex> guard(state.lock);
     state.environmentRead = true; // not this process's fault
     const std::string described = std::string(CallName(fault.call)) + " " + std::to_string(fault.error) + " "
-        + std::to_string(fault.nth) + " " + std::to_string(fault.bytesFirst) + " " + fault.pathPart;
+        + std::to_string(fault.nth) + " " + (fault.lasting ? "1" : "0") + " " + std::to_string(fault.bytesFirst) + " "
+        + fault.pathPart;
     SetEnvironmentValue(kEnvironmentName, &described);
 }
 
@@ -118,13 +119,13 @@ Verdict Consult(Call call, std::intptr_t handle, const std::function<std::string
         state.fired = true;
         return {true, fault.error};
     }
-    if (state.matched >= fault.nth)
+    if (state.matched >= fault.nth && !fault.lasting)
         return {};
     if (!fault.pathPart.empty() && pathOf().find(fault.pathPart) == std::string::npos)
         return {};
     if (++state.matched < fault.nth)
         return {};
-    if (call != Call::Close && fault.bytesFirst > 0) {
+    if (call != Call::Close && fault.bytesFirst > 0 && state.matched == fault.nth) {
         state.owing = handle;
         return {false, 0, fault.bytesFirst};
     }

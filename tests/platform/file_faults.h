@@ -25,7 +25,8 @@ enum class Call {
 struct Fault {
     Call call = Call::Read;
     int error = 0;     // what the call fails with: errno on POSIX, a system error code on Windows
-    int nth = 1;       // the n-th matching call from the planting on fails; the calls after it pass
+    int nth = 1;       // the n-th matching call from the planting on fails; the calls after it pass...
+    bool lasting = false; // ...unless the failure lasts: then they all fail, as on a bad disk
     // Reads and writes: the n-th call first moves up to this many bytes, as a
     // short read or write of its own, and the next call on the same handle fails.
     std::size_t bytesFirst = 0;

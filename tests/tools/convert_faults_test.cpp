@@ -49,7 +49,7 @@ Fault Planted(Call call, std::string pathPart, std::size_t bytesFirst = 0)
     const int error = call == Call::Read ? file_faults::kDeviceError
         : call == Call::Write            ? file_faults::kDiskFull
                                          : file_faults::kQuotaOrShareGone;
-    return {call, error, 1, bytesFirst, std::move(pathPart)};
+    return {.call = call, .error = error, .bytesFirst = bytesFirst, .pathPart = std::move(pathPart)};
 }
 
 const std::string kPalette = "app/pal.bin";
@@ -107,28 +107,45 @@ std::vector<std::uint8_t> Texture()
     return bytes;
 }
 
-class ConverterFaultTest : public testing::TestWithParam<ConverterFaultCase> {
+// A texture, a bitmap of it and the palette; what the conversion's output
+// name holds before it is kOldOutput.
+class ConverterFaultsTest : public testing::Test {
 protected:
-    void SetUp() override { file_faults::Clear(); }
+    void SetUp() override
+    {
+        file_faults::Clear(); // the environment planted is the children's, not ours
+        for (const char* sub : {"textures", "bitmaps", "app"})
+            fs::create_directory(folder.Native(sub));
+        folder.Write(kPalette, Palette());
+    }
     void TearDown() override { file_faults::ClearInChildren(); }
+    void MakeFiles(bool toTexture)
+    {
+        folder.Write(kTextureOut, toTexture ? kOldOutput : Texture());
+        folder.Write(kBitmapOut, toTexture ? bitmap : kOldOutput);
+    }
+    RunResult Run(const Fault& fault, const std::vector<std::string>& args)
+    {
+        file_faults::PlantInChildren(fault);
+        std::vector<std::string> arguments{kConverter.string()};
+        arguments.insert(arguments.end(), args.begin(), args.end());
+        return RunIn(folder, arguments);
+    }
+
     TempFolder folder;
+    const std::vector<std::uint8_t> bitmap = BitmapFile(Texture(), Palette());
 };
+
+class ConverterFaultTest : public ConverterFaultsTest, public testing::WithParamInterface<ConverterFaultCase> {};
 
 TEST_P(ConverterFaultTest, SaysWhatFailedAndWhyAndExitsWithOne)
 {
     const ConverterFaultCase& row = GetParam();
-    for (const char* sub : {"textures", "bitmaps", "app"})
-        fs::create_directory(folder.Native(sub));
-    const std::vector<std::uint8_t> bitmap = BitmapFile(Texture(), Palette());
-    folder.Write(kPalette, Palette());
-    folder.Write(kTextureOut, row.toTexture ? kOldOutput : Texture());
-    folder.Write(kBitmapOut, row.toTexture ? bitmap : kOldOutput);
-
+    MakeFiles(row.toTexture);
     const std::string input = row.toTexture ? kBitmapOut : kTextureOut;
     const std::string output = row.toTexture ? kTextureOut : kBitmapOut;
-    file_faults::PlantInChildren(row.fault);
-    const RunResult run = RunIn(folder, {kConverter.string(), row.toTexture ? "to-texture" : "to-bmp", "--palette",
-        kPalette, "--out", row.toTexture ? "textures" : "bitmaps", input});
+    const RunResult run = Run(row.fault, {row.toTexture ? "to-texture" : "to-bmp", "--palette", kPalette, "--out",
+        row.toTexture ? "textures" : "bitmaps", input});
 
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string words = file_faults::SystemWords(row.fault.error);
@@ -147,6 +164,31 @@ TEST_P(ConverterFaultTest, SaysWhatFailedAndWhyAndExitsWithOne)
     EXPECT_EQ(folder.Read(output), row.written ? (row.toTexture ? Texture() : bitmap) : kOldOutput);
     for (const char* sub : {"textures", "bitmaps"})
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native(sub)), fs::directory_iterator()), 1) << sub;
+}
+
+// A file that opens and then fails every read, as on a failing disk, is not
+// told to check its name.
+TEST_F(ConverterFaultsTest, AFileThatOpensButCannotBeReadIsSaidToBeSo)
+{
+    MakeFiles(true);
+    const Fault unreadable{.call = Call::Read, .error = file_faults::kDeviceError, .lasting = true, .pathPart = ""};
+    const std::string words = file_faults::SystemWords(unreadable.error);
+
+    Fault bitmaps = unreadable;
+    bitmaps.pathPart = "bitmaps";
+    const RunResult checked = Run(bitmaps, {"check", "--palette", kPalette, kBitmapOut});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, kBitmapOut + ": refused: Error Reading BMP File (P9) -- " + words
+            + ". The file opens but cannot be read. Check the disk or the network share it is on, or copy the file "
+              "again.\n");
+
+    Fault palette = unreadable;
+    palette.pathPart = "pal.bin";
+    const RunResult converted = Run(palette, {"to-texture", "--palette", kPalette, "--out", "textures", kBitmapOut});
+    EXPECT_EQ(converted.status, 0) << "the palette is only compared with";
+    EXPECT_EQ(converted.err, kPalette + ": warning: The palette cannot be read (" + words
+            + "); colour tables are not compared with it\n");
+    EXPECT_EQ(folder.Read(kTextureOut), Texture());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConverterFaultTest, testing::ValuesIn(kCases),
