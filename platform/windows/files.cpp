@@ -175,8 +175,10 @@ bool File::Write(std::span<const std::uint8_t> bytes)
     while (total < bytes.size()) {
         const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - total, kMaxPiece));
         DWORD put = 0;
-        if (!win32::WriteFileHandle(ToHandle(m_handle), bytes.data() + total, wanted, &put) || put == 0) {
-            m_error = put == 0 ? ERROR_WRITE_FAULT : static_cast<int>(GetLastError());
+        const bool written = win32::WriteFileHandle(ToHandle(m_handle), bytes.data() + total, wanted, &put) != 0;
+        if (!written || put == 0) {
+            // The system's own reason for a failed write; one that took nothing without failing has none.
+            m_error = written ? ERROR_WRITE_FAULT : static_cast<int>(GetLastError());
             m_writeFailed = true;
             return false;
         }
