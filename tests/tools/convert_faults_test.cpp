@@ -6,6 +6,7 @@
 #include "tests/temp_folder.h"
 #include "tests/tools/run_in_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,29 @@ TEST_P(ConverterFaultTest, SaysWhatFailedAndWhyAndExitsWithOne)
     EXPECT_EQ(folder.Read(output), row.written ? (row.toTexture ? Texture() : bitmap) : kOldOutput);
     for (const char* sub : {"textures", "bitmaps"})
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Native(sub)), fs::directory_iterator()), 1) << sub;
+}
+
+// The second texture's read fails partway: only that file stops. It is
+// reported and nothing is written for it; the files around it convert whole.
+TEST_F(ConverterFaultsTest, ABatchGoesOnAfterAFileThatFailedPartway)
+{
+    std::vector<std::uint8_t> other = Texture();
+    std::reverse(other.begin(), other.end());
+    folder.Write("textures/a.xaf", Texture());
+    folder.Write("textures/b.xaf", other);
+    folder.Write("textures/c.xaf", Texture());
+    const Fault secondRead{.call = Call::Read, .error = file_faults::kDeviceError, .nth = 2, .bytesFirst = 1000,
+        .pathPart = "textures"};
+    const RunResult run = Run(secondRead, {"to-bmp", "--palette", kPalette, "--out", "bitmaps", "textures/a.xaf",
+        "textures/b.xaf", "textures/c.xaf"});
+    EXPECT_EQ(run.status, 1);
+    const auto written = [](const char* name) { return (fs::path("bitmaps") / name).string() + "\n"; };
+    EXPECT_EQ(run.out, written("a.xaf.BMP") + written("c.xaf.BMP"));
+    EXPECT_EQ(run.err, "textures/b.xaf: Error Reading Texture File (P3) -- "
+            + file_faults::SystemWords(secondRead.error) + ". " + kTextureWords + "\n");
+    EXPECT_FALSE(folder.Exists("bitmaps/b.xaf.BMP"));
+    EXPECT_EQ(folder.Read("bitmaps/a.xaf.BMP"), bitmap);
+    EXPECT_EQ(folder.Read("bitmaps/c.xaf.BMP"), bitmap);
 }
 
 // A file that opens and then fails every read, as on a failing disk, is not
