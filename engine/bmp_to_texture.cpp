@@ -114,11 +114,14 @@ void BmpToTextureWith(ConversionBuffers& buffers, const std::string& bitmapPath,
     const std::span<std::uint8_t> pixels = buffers.Pixels();
     const std::size_t coloursAt = kFileHeaderBytes + kInfoHeaderBytes;
     const std::size_t pixelsAt = coloursAt + colours.size();
-    sourceRead &= piece(coloursAt, colours.size(), messages::kP15);
+    const bool coloursRead = piece(coloursAt, colours.size(), messages::kP15);
+    sourceRead &= coloursRead;
     sourceRead &= piece(pixelsAt, pixels.size(), messages::kP16);
     if (sourceRead && pieces.Obtained(pixelsAt, pixels.size()) < pixels.size())
         host.Warn(ExplainFile(bitmapPath, FileRole::Bitmap, host.RemapAdvice()).Text());
-    host.BitmapColoursRead(verdict.info, colours);
+    // Zeros where the read failed are not the bitmap's colours: nothing to tell of them.
+    if (coloursRead)
+        host.BitmapColoursRead(verdict.info, colours);
 
     // Bytes that could not be read would make a wrong texture: show, write nothing.
     bool show = true;

@@ -360,10 +360,17 @@ Explanation ExplainFile(std::string_view path, FileRole role, std::string_view r
     }
     Explanation e;
     e.opened = false;
+    e.readFailed = file.IsOpen();
     e.systemReason = file.FailureReason();
     e.refusal = role == FileRole::Bitmap ? ExplainBytes(role, {}, 0).refusal : std::string_view();
-    e.description = "The file cannot be opened";
-    e.advice = "Check its name and folder, that you may read it, and that it is a file, not a folder";
+    if (e.readFailed) {
+        // Its name and permissions are fine: the disk or the share behind it failed.
+        e.description = "The file opens but cannot be read";
+        e.advice = "Check the disk or the network share it is on, or copy the file again";
+    } else {
+        e.description = "The file cannot be opened";
+        e.advice = "Check its name and folder, that you may read it, and that it is a file, not a folder";
+    }
     return e;
 }
 

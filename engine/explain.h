@@ -35,6 +35,7 @@ struct Explanation {
     std::string advice;       // what to do about it; empty when nothing needs doing
     std::vector<std::uint8_t> colours; // a bitmap's colour table, 4 bytes an entry (blue, green, red, 0)
     bool opened = true;       // false: the file could not be opened or read (see systemReason)
+    bool readFailed = false;  // it opened, and reading it failed
     std::string systemReason; // the system's words for that
 
     // For a picture meant to become a texture: its indices would not give the

@@ -2,6 +2,7 @@
 
 #include "platform/drives.h"
 
+#include "platform/posix/descriptor_calls.h"
 #include "platform/posix/new_files.h"
 
 #include <cerrno>
@@ -227,7 +228,7 @@ bool File::PutOver(const PathState& target)
 std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
     for (;;) {
-        const ssize_t got = read(Fd(m_handle), into.data(), into.size());
+        const ssize_t got = posix::ReadDescriptor(Fd(m_handle), into.data(), into.size());
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR) {
@@ -243,7 +244,7 @@ bool File::Write(std::span<const std::uint8_t> bytes)
         return false;
     std::size_t total = 0;
     while (total < bytes.size()) {
-        const ssize_t put = write(Fd(m_handle), bytes.data() + total, bytes.size() - total);
+        const ssize_t put = posix::WriteDescriptor(Fd(m_handle), bytes.data() + total, bytes.size() - total);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -264,22 +265,19 @@ bool File::Close(Existing existing)
     const std::string target = std::exchange(m_targetPath, {});
     const std::string temp = std::exchange(m_tempPath, {});
     if (target.empty()) {
-        const bool closed = close(fd) == 0;
+        const bool closed = posix::CloseDescriptor(fd) == 0;
         if (!closed)
             m_error = errno;
         return closed;
     }
 
     // Where closing may report what the file system could not store, a
-    // duplicate is closed first: ours keeps the file alive, and a temporary
-    // file held (see new_files.h), until it has its name.
+    // duplicate is closed first (ContentsStored): ours keeps the file alive,
+    // and a temporary file held (see new_files.h), until it has its name.
     const bool replace = existing == Existing::Replace;
     bool published = !m_writeFailed;
     if (published) {
-        if (m_closeMayFail) {
-            const int spare = dup(fd);
-            published = spare >= 0 && close(spare) == 0;
-        }
+        published = posix::ContentsStored(fd, m_closeMayFail);
         if (published && temp.empty())
             published = posix::NameUnnamed(fd, target, replace, m_writesBackLater);
         else if (published)

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/drives.h"
+#include "platform/windows/handle_calls.h"
 #include "platform/windows/win32.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ std::optional<std::size_t> File::ReadOnce(std::span<std::uint8_t> into)
 {
     const DWORD wanted = static_cast<DWORD>(std::min(into.size(), kMaxPiece));
     DWORD got = 0;
-    if (!ReadFile(ToHandle(m_handle), into.data(), wanted, &got, nullptr)) {
+    if (!win32::ReadFileHandle(ToHandle(m_handle), into.data(), wanted, &got)) {
         m_error = static_cast<int>(GetLastError());
         return std::nullopt;
     }
@@ -190,8 +191,10 @@ bool File::Write(std::span<const std::uint8_t> bytes)
     while (total < bytes.size()) {
         const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - total, kMaxPiece));
         DWORD put = 0;
-        if (!WriteFile(ToHandle(m_handle), bytes.data() + total, wanted, &put, nullptr) || put == 0) {
-            m_error = put == 0 ? ERROR_WRITE_FAULT : static_cast<int>(GetLastError());
+        const bool written = win32::WriteFileHandle(ToHandle(m_handle), bytes.data() + total, wanted, &put) != 0;
+        if (!written || put == 0) {
+            // The system's own reason for a failed write; one that took nothing without failing has none.
+            m_error = written ? ERROR_WRITE_FAULT : static_cast<int>(GetLastError());
             m_writeFailed = true;
             return false;
         }
@@ -204,7 +207,7 @@ bool File::Close(Existing existing)
 {
     if (!IsOpen())
         return true;
-    const bool closed = CloseHandle(ToHandle(std::exchange(m_handle, kNoHandle))) != 0;
+    const bool closed = win32::CloseFileHandle(ToHandle(std::exchange(m_handle, kNoHandle))) != 0;
     if (!closed)
         m_error = static_cast<int>(GetLastError());
     if (m_tempPath.empty())

@@ -32,13 +32,13 @@ FileRole RoleOf(const std::string& path)
     return FileRole::Bitmap;
 }
 
-// The message the conversion shows first for a file it cannot open.
-std::string_view OpenFailure(FileRole role)
+// The message the conversion shows first for a file it cannot open, or opens but cannot read.
+std::string_view FirstFailure(FileRole role, bool readFailed)
 {
     switch (role) {
-    case FileRole::Bitmap: return messages::kP8;
-    case FileRole::Texture: return messages::kP1;
-    case FileRole::Palette: return messages::kP2;
+    case FileRole::Bitmap: return readFailed ? messages::kP9 : messages::kP8;
+    case FileRole::Texture: return readFailed ? messages::kP3 : messages::kP1;
+    case FileRole::Palette: return readFailed ? messages::kP4 : messages::kP2;
     }
     return {};
 }
@@ -136,7 +136,8 @@ std::optional<std::vector<std::uint8_t>> ReadPaletteForComparison(const std::str
     std::size_t obtained = 0;
     if (!file.Read(palette, &obtained)) {
         const std::string reason = file.FailureReason();
-        err << paletteAsGiven << ": warning: The palette cannot be opened" << (reason.empty() ? "" : " (" + reason + ")")
+        err << paletteAsGiven << ": warning: The palette cannot be " << (file.IsOpen() ? "read" : "opened")
+            << (reason.empty() ? "" : " (" + reason + ")")
             << "; colour tables are not compared with it\n";
         return std::nullopt;
     }
@@ -177,7 +178,7 @@ int RunCheck(InputNames& inputs, const CheckSettings& settings, const ToProgramP
         const Explanation e = ExplainFile(*path, role, ConverterRemapAdvice());
         std::string line = input + ": ";
         if (!e.opened)
-            line += "refused: " + std::string(OpenFailure(role)) + " -- "
+            line += "refused: " + std::string(FirstFailure(role, e.readFailed)) + " -- "
                 + DetailLine({*path, e.Text(), e.systemReason});
         else if (!e.refusal.empty())
             line += "refused: " + std::string(e.refusal) + " -- " + e.Text();
