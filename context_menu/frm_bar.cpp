@@ -3,6 +3,7 @@
 #include "context_menu/remap_command.h"
 #include "context_menu/spawn.h"
 #include "engine/formats.h"
+#include "forms/save_watch.h"
 #include "forms/shared_values.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -68,6 +70,9 @@ frmBar::frmBar(const MenuPanes& panes, forms::Services& services)
         connect(item, &QAction::triggered, this, [this, index] { OnMenuItem(index); });
     }
     mnuFile[kSeparator]->setEnabled(false);
+    mnuOpenConverting = new QAction(QString::fromLatin1(kOpenConvertingCaption), mnuBar);
+    mnuBar->insertAction(mnuFile[kSeparator], mnuOpenConverting);
+    connect(mnuOpenConverting, &QAction::triggered, this, &frmBar::OpenConvertingBack);
     m_remapSeparator = mnuBar->addSeparator();
     mnuRemap = mnuBar->addAction(QString::fromLatin1(kRemapCaption));
     connect(mnuRemap, &QAction::triggered, this, &frmBar::ConvertWithRemap);
@@ -99,6 +104,7 @@ void frmBar::PopupFromTextures(const QPoint& global)
     }
     mnuFile[kSetup]->setEnabled(true);
     OfferRemap(false, false);
+    mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
     mnuBar->popup(global);
 }
 
@@ -111,6 +117,7 @@ void frmBar::PopupFromBitmaps(const QPoint& global)
         mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
     }
     OfferRemap(true, m_panes.File2->count() > 0);
+    mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
     mnuBar->popup(global);
 }
 
@@ -161,6 +168,16 @@ void frmBar::Delete()
 
 void frmBar::Open()
 {
+    RunEditor(false);
+}
+
+void frmBar::OpenConvertingBack()
+{
+    RunEditor(true);
+}
+
+void frmBar::RunEditor(bool convertingBack)
+{
     const forms::FileListBox& list = *m_panes.File2;
     const QListWidgetItem* current = list.currentItem();
     const std::string name = current ? current->text().toStdString() : std::string();
@@ -169,6 +186,19 @@ void frmBar::Open()
     const std::vector<std::string> arguments{NativeOf(Shared().ToolPath), NativeOf(bitmap)};
 
     forms::Form& window = *m_panes.mainWindow;
+    // Watched from before the editor starts, so that its first save is not taken for how the bitmap was.
+    std::unique_ptr<forms::SaveWatch> saves;
+    if (convertingBack && !name.empty()) {
+        saves = std::make_unique<forms::SaveWatch>(bitmap);
+        connect(saves.get(), &forms::SaveWatch::Saved, this, [this, &window, bitmap] {
+            // A box shown over a disabled window would take no input either; the
+            // input block keeps the user off the window all the same.
+            const bool wasEnabled = window.isEnabled();
+            window.setEnabled(true);
+            emit BitmapSaved(QString::fromStdString(bitmap));
+            window.setEnabled(wasEnabled);
+        });
+    }
     window.SetState(forms::WindowState::Normal);
     window.setEnabled(false);
     const std::optional<platform::StartError> failed = RunProgram(arguments);
@@ -177,9 +207,14 @@ void frmBar::Open()
     window.activateWindow();
     window.repaint();
     window.lower();
-    if (failed)
+    if (failed) {
         m_services.MessageBox(CannotStart(Shared().ToolPath, *failed), "Warning!", forms::MessageIcon::Exclamation);
-    else if (!name.empty() && platform::FileExists(bitmap))
+        return;
+    }
+    // The editor may have ended straight after its last save, before that settled.
+    if (saves)
+        saves->Finish();
+    if (!name.empty() && platform::FileExists(bitmap))
         emit BitmapEdited(QString::fromStdString(bitmap));
 }
 
