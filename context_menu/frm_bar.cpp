@@ -190,14 +190,8 @@ void frmBar::RunEditor(bool convertingBack)
     std::unique_ptr<forms::SaveWatch> saves;
     if (convertingBack && !name.empty()) {
         saves = std::make_unique<forms::SaveWatch>(bitmap);
-        connect(saves.get(), &forms::SaveWatch::Saved, this, [this, &window, bitmap] {
-            // A box shown over a disabled window would take no input either; the
-            // input block keeps the user off the window all the same.
-            const bool wasEnabled = window.isEnabled();
-            window.setEnabled(true);
-            emit BitmapSaved(QString::fromStdString(bitmap));
-            window.setEnabled(wasEnabled);
-        });
+        connect(saves.get(), &forms::SaveWatch::Saved, this,
+            [this, bitmap] { emit BitmapSaved(QString::fromStdString(bitmap)); });
     }
     window.SetState(forms::WindowState::Normal);
     window.setEnabled(false);

@@ -108,9 +108,10 @@ TEST(SaveSettle, ConvertsEachFinishedSaveOnce)
         for (const Seen& seen : scene.looks) {
             const SaveSettle::Next next = settle.Look({seen.stamp, seen.complete}, begin + milliseconds(seen.at));
             EXPECT_EQ(next.action, seen.action) << scene.name << ", look at " << seen.at << " ms";
-            if (seen.action == Action::LookAgain)
+            if (seen.action == Action::LookAgain) {
                 EXPECT_EQ(next.lookAgainAt, begin + milliseconds(seen.lookAgainAt))
                     << scene.name << ", look at " << seen.at << " ms";
+            }
         }
     }
 }
