@@ -5,10 +5,11 @@
 # exactly as to-texture converts it, and nothing half-written ever converted.
 # SIGINT and SIGTERM end it with status 0; usage errors give 2.
 #
-# Usage: watch_test.sh CONVERTER SAMPLES_FOLDER
+# Usage: watch_test.sh CONVERTER SAMPLES_FOLDER [CAN_REMAP: 1 (default) or 0]
 set -euo pipefail
 converter=$1
 samples=$2
+can_remap=${3:-1}
 
 work=$(mktemp -d)
 watcher=
@@ -159,7 +160,10 @@ note "saves in place, in pieces, by rename, new, broken and incomplete: $(wc -l 
 
 # ---------------------------------------------------------------- --remap, SIGTERM
 
-# A bitmap whose colour table is the palette in another order converts by colour.
+# A bitmap whose colour table is the palette in another order converts by
+# colour; a build without an image library has no --remap to watch with.
+remap=(--remap)
+((can_remap)) || remap=()
 /usr/bin/python3 - art/remap.xaf.BMP "${arts[0]}" <<'EOF'
 import sys
 data = bytearray(open(sys.argv[2], "rb").read())
@@ -171,11 +175,13 @@ pixels = data[1078:]
 data[1078:] = bytes(1 if p == 0 else 0 if p == 1 else p for p in pixels)
 open(sys.argv[1], "wb").write(data)
 EOF
-start_watch --remap -p "$samples/pal.bin" --out out -- paint
+start_watch "${remap[@]}" -p "$samples/pal.bin" --out out -- paint
 cp art/remap.xaf.BMP paint/tail.xaf.BMP
-wait_lines 1 "--remap"
-expect_texture paint/tail.xaf.BMP tail.xaf --remap
-cmp -s out/tail.xaf "$samples/$(basename "${arts[0]}" .BMP)" || fail "--remap did not give the texture back by colour"
+wait_lines 1 "watch ${remap[*]}"
+expect_texture paint/tail.xaf.BMP tail.xaf "${remap[@]}"
+if ((can_remap)); then
+    cmp -s out/tail.xaf "$samples/$(basename "${arts[0]}" .BMP)" || fail "--remap did not give the texture back by colour"
+fi
 stop_watch TERM "SIGTERM"
 
 # ---------------------------------------------------------------- usage errors
