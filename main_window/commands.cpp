@@ -104,8 +104,9 @@ void MainApp::ConvertToBitmaps(const std::vector<SourceFile>& textures)
     }, m_host, *Picture1, m_services);
 }
 
-void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps)
+void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps, OutputNames names)
 {
+    const MainWindowHost::DefaultNamesFor batch(m_host, names == OutputNames::Default);
     const ColourTableAnswer colours = AskAboutColourTables(bitmaps, Shared().PaletteFile, m_services);
     const bool byColour = colours.choice == ColourTableAnswer::Choice::ByColour;
     const std::unique_ptr<PictureDecoder> decoder = byColour ? MakePictureDecoder() : nullptr;

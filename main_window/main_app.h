@@ -92,7 +92,10 @@ public:
     void ConvertToBitmaps(const std::vector<SourceFile>& textures);
     // The bitmaps into File1's folder, as Convert to AF converts the selected
     // ones: bitmaps whose colour table is not the palette are asked about first.
-    void ConvertToTextures(const std::vector<SourceFile>& bitmaps);
+    // `names`: as Check1 says, or the default ones whatever it says (a bitmap
+    // converted back each time an editor saves it asks for no name).
+    enum class OutputNames { AsCheck1Says, Default };
+    void ConvertToTextures(const std::vector<SourceFile>& bitmaps, OutputNames names = OutputNames::AsCheck1Says);
     // The quick view of the bitmap at `path` (program path form), as a click on it shows it.
     void ShowBitmapInQuickView(const std::string& path);
 

@@ -28,14 +28,16 @@ public:
     enum class Wake { Changes, TimedOut, Stop };
 
     // Watches `folders` (program path form). Nothing when one of them cannot
-    // be watched; then `whyNot` names it with the system's reason.
+    // be watched, or another watch exists (it holds the stop requests); then
+    // `whyNot` names the folder with the system's reason, or says so.
     static std::unique_ptr<FolderChanges> Watch(const std::vector<std::string>& folders, std::string& whyNot);
 
     virtual ~FolderChanges() = default;
 
     // Waits until something changes, `timeout` has passed (nothing: no
     // limit) or the user asks to stop; appends what changed to `changes`. A
-    // stop request is told even when changes came with it.
+    // stop request is told even when changes came with it, and by every
+    // Wait after it.
     virtual Wake Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<Change>& changes) = 0;
 };
 

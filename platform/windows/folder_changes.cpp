@@ -4,6 +4,7 @@
 #include "platform/windows/win32.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 namespace {
@@ -20,6 +21,9 @@ HANDLE StopEvent()
     static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     return event;
 }
+
+// Whether a watch holds the stop requests: one at a time.
+std::atomic<bool> stopsHeld{false};
 
 BOOL WINAPI OnConsoleStop(DWORD kind)
 {
@@ -73,7 +77,13 @@ struct WatchedFolder {
 
 class DirectoryChanges : public FolderChanges {
 public:
-    ~DirectoryChanges() override { SetConsoleCtrlHandler(OnConsoleStop, FALSE); }
+    ~DirectoryChanges() override
+    {
+        if (m_holdsStops) {
+            SetConsoleCtrlHandler(OnConsoleStop, FALSE);
+            stopsHeld = false;
+        }
+    }
 
     bool Start(const std::vector<std::string>& folders, std::string& whyNot)
     {
@@ -98,6 +108,12 @@ public:
             }
             m_folders.push_back(std::move(watched));
         }
+        bool free = false;
+        if (!stopsHeld.compare_exchange_strong(free, true)) {
+            whyNot = "Ctrl+C cannot be caught: a watch holds it";
+            return false;
+        }
+        m_holdsStops = true;
         if (!StopEvent() || !SetConsoleCtrlHandler(OnConsoleStop, TRUE)) {
             whyNot = "Ctrl+C cannot be caught: " + win32::SystemText(GetLastError());
             return false;
@@ -155,6 +171,7 @@ private:
     }
 
     std::vector<std::unique_ptr<WatchedFolder>> m_folders;
+    bool m_holdsStops = false;
 };
 
 } // namespace

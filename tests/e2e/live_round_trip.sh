@@ -4,7 +4,8 @@
 # five times while it runs: at once in place, in place in pieces over two
 # seconds, under a hidden name renamed over it, with another colour table,
 # and once more straight before it ends. Checked:
-#   - after each save the texture is the one painted, and the texture was
+#   - after each save the texture is the one painted, under its default name
+#     though "Use default file names" is unticked, and the texture was
 #     replaced once per save (the trash keeps one older texture per save);
 #     while the pieces were written it never held anything else: no
 #     half-written bitmap was converted;
@@ -62,7 +63,8 @@ go 5; cat "$ART/wing_bottom.xaf.BMP" >"\$bitmap"
 : >"$MARKS/ended"
 EOF
 chmod +x "$EDITOR"
-printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "$(windows_path "$EDITOR")" \
+# "Use default file names" unticked: the saves take their default names all the same.
+printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 0 "$(windows_path "$EDITOR")" \
     >"$APP_DIR/$SETTINGS"
 TEXTURE=$TEX_DIR/tail.xaf
 TRASH=$HOME_DIR/.local/share/Trash/files
