@@ -3,6 +3,7 @@
 #include "context_menu/remap_command.h"
 #include "context_menu/spawn.h"
 #include "engine/formats.h"
+#include "forms/save_watch.h"
 #include "forms/shared_values.h"
 #include "forms/shown_path.h"
 #include "platform/drives.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -69,6 +71,9 @@ frmBar::frmBar(const MenuPanes& panes, forms::Services& services)
         connect(item, &QAction::triggered, this, [this, index] { OnMenuItem(index); });
     }
     mnuFile[kSeparator]->setEnabled(false);
+    mnuOpenConverting = new QAction(QString::fromLatin1(kOpenConvertingCaption), mnuBar);
+    mnuBar->insertAction(mnuFile[kSeparator], mnuOpenConverting);
+    connect(mnuOpenConverting, &QAction::triggered, this, &frmBar::OpenConvertingBack);
     m_remapSeparator = mnuBar->addSeparator();
     mnuRemap = mnuBar->addAction(QString::fromLatin1(kRemapCaption));
     connect(mnuRemap, &QAction::triggered, this, &frmBar::ConvertWithRemap);
@@ -100,6 +105,7 @@ void frmBar::PopupFromTextures(const QPoint& global)
     }
     mnuFile[kSetup]->setEnabled(true);
     OfferRemap(false, false);
+    mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
     mnuBar->popup(global);
 }
 
@@ -112,6 +118,7 @@ void frmBar::PopupFromBitmaps(const QPoint& global)
         mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
     }
     OfferRemap(true, m_panes.File2->count() > 0);
+    mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
     mnuBar->popup(global);
 }
 
@@ -162,6 +169,16 @@ void frmBar::Delete()
 
 void frmBar::Open()
 {
+    RunEditor(false);
+}
+
+void frmBar::OpenConvertingBack()
+{
+    RunEditor(true);
+}
+
+void frmBar::RunEditor(bool convertingBack)
+{
     const forms::FileListBox& list = *m_panes.File2;
     const QListWidgetItem* current = list.currentItem();
     const std::string name = current ? current->text().toStdString() : std::string();
@@ -170,6 +187,13 @@ void frmBar::Open()
     const std::vector<std::string> arguments{NativeOf(Shared().ToolPath), NativeOf(bitmap)};
 
     forms::Form& window = *m_panes.mainWindow;
+    // Watched from before the editor starts, so that its first save is not taken for how the bitmap was.
+    std::unique_ptr<forms::SaveWatch> saves;
+    if (convertingBack && !name.empty()) {
+        saves = std::make_unique<forms::SaveWatch>(bitmap);
+        connect(saves.get(), &forms::SaveWatch::Saved, this,
+            [this, bitmap] { emit BitmapSaved(QString::fromStdString(bitmap)); });
+    }
     window.SetState(forms::WindowState::Normal);
     window.setEnabled(false);
     const std::optional<platform::StartError> failed = RunProgram(arguments);
@@ -178,9 +202,14 @@ void frmBar::Open()
     window.activateWindow();
     window.repaint();
     window.lower();
-    if (failed)
+    if (failed) {
         m_services.MessageBox(CannotStart(Shared().ToolPath, *failed), "Warning!", forms::MessageIcon::Exclamation);
-    else if (!name.empty() && platform::FileExists(bitmap))
+        return;
+    }
+    // The editor may have ended straight after its last save, before that settled.
+    if (saves)
+        saves->Finish();
+    if (!name.empty() && platform::FileExists(bitmap))
         emit BitmapEdited(QString::fromStdString(bitmap));
 }
 

@@ -14,6 +14,8 @@
 
 #include <array>
 
+inline constexpr char kOpenConvertingCaption[] = "Open, converting &back on each save";
+
 // The panes the menu acts on, owned by the main window.
 struct MenuPanes {
     forms::FileListBox* File1; // textures
@@ -35,6 +37,8 @@ public:
     std::array<QAction*, 5> mnuFile{};
     // Beside the design's items, offered for the bitmap list only.
     QAction* mnuRemap = nullptr;
+    // Beside Open, enabled when it is.
+    QAction* mnuOpenConverting = nullptr;
 
     // Enable the items that suit the list, then show the menu at `global`
     // without waiting for a choice.
@@ -55,6 +59,10 @@ public:
     // warning, once the window is back; otherwise BitmapEdited tells of the
     // bitmap as the editor left it.
     void Open();
+    // Open, and while the editor runs each finished save of the bitmap
+    // (forms/save_watch.h) is told by BitmapSaved, to be converted back at
+    // once; a save the editor made just before it ended is told after it.
+    void OpenConvertingBack();
     // Lets the user pick the external editor.
     void Setup();
     // The selected bitmaps into the texture folder by colour (remap_command.h).
@@ -63,8 +71,14 @@ public:
 signals:
     // The editor opened on the bitmap at `path` (program path form) has ended.
     void BitmapEdited(const QString& path);
+    // A save of the bitmap at `path` (program path form), opened by
+    // OpenConvertingBack, is finished; the editor may still be running.
+    void BitmapSaved(const QString& path);
 
 private:
+    // Open's steps, watching the bitmap's saves when `convertingBack`.
+    void RunEditor(bool convertingBack);
+
     // Disables Copy, Delete and Open for an empty list; true when it has entries.
     bool OfferFor(const forms::FileListBox& list);
 

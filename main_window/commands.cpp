@@ -105,8 +105,10 @@ void MainApp::ConvertToBitmaps(const std::vector<SourceFile>& textures)
     }, m_host, *Picture1, m_services);
 }
 
-void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour)
+void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour,
+    OutputNames names)
 {
+    const MainWindowHost::DefaultNamesFor batch(m_host, names == OutputNames::Default);
     // Pictures going by colour anyway are no question: their indices are not in play.
     std::vector<SourceFile> asked = bitmaps;
     std::erase_if(asked, [&byColour](const SourceFile& file) { return byColour.contains(file.path); });

@@ -39,6 +39,8 @@ std::string MainWindowHost::RemapAdvice() const
 
 CheckValue MainWindowHost::DefaultNamesValue()
 {
+    if (m_defaultNamesForced)
+        return CheckValue::Checked;
     return static_cast<CheckValue>(m_window.Check1Value());
 }
 

@@ -38,6 +38,23 @@ public:
 
     // A batch begins: the choices made in the last one are forgotten.
     void NewBatch();
+    // For its lifetime, when `forced`, the conversions take default names
+    // whatever Check1 says.
+    class DefaultNamesFor {
+    public:
+        DefaultNamesFor(MainWindowHost& host, bool forced)
+            : m_host(host)
+            , m_before(std::exchange(host.m_defaultNamesForced, forced))
+        {
+        }
+        ~DefaultNamesFor() { m_host.m_defaultNamesForced = m_before; }
+        DefaultNamesFor(const DefaultNamesFor&) = delete;
+        DefaultNamesFor& operator=(const DefaultNamesFor&) = delete;
+
+    private:
+        MainWindowHost& m_host;
+        bool m_before;
+    };
     // The batch's next file is about to be converted, with `remainingAfter`
     // more behind it. A save dialog cancelled for it then asks whether to
     // stop the batch; the cancel alone skips only this file.
@@ -62,5 +79,6 @@ private:
     forms::TrashFirst m_trash;
     int m_remainingAfter = 0;
     bool m_stop = false;
+    bool m_defaultNamesForced = false;
     std::string m_colourNote;
 };

@@ -56,6 +56,8 @@ MainApp::MainApp(forms::Services& services)
     m_bar = std::make_unique<frmBar>(MenuPanes{File1, File2, Dir2, this, Picture1}, services);
     connect(m_bar.get(), &frmBar::BitmapEdited, this,
         [this](const QString& path) { ShowBitmapInQuickView(path.toStdString()); });
+    connect(m_bar.get(), &frmBar::BitmapSaved, this,
+        [this](const QString& path) { ConvertToTextures(FilesAt({path.toStdString()}), {}, OutputNames::Default); });
     connect(File1, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromTextures);
     connect(File2, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromBitmaps);
 }

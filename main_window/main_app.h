@@ -107,8 +107,12 @@ public:
     // ones: bitmaps whose colour table is not the palette are asked about first.
     // Those whose paths are in `byColour` convert by colour without a question,
     // as pictures the indices would not give; one warning afterwards names
-    // whatever took a nearest colour.
-    void ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour = {});
+    // whatever took a nearest colour. `names`: as Check1 says, or the default
+    // ones whatever it says (a bitmap converted back each time an editor saves
+    // it asks for no name).
+    enum class OutputNames { AsCheck1Says, Default };
+    void ConvertToTextures(const std::vector<SourceFile>& bitmaps, const std::set<std::string>& byColour = {},
+        OutputNames names = OutputNames::AsCheck1Says);
     // The quick view of the bitmap at `path` (program path form), as a click on it shows it.
     void ShowBitmapInQuickView(const std::string& path);
 

@@ -160,6 +160,18 @@ private:
 // True for an existing plain file.
 bool FileExists(std::string_view path);
 
+// A plain file's size and last write as one look found them: together they
+// tell one save of a file from the next. `modified` is in the system's own
+// units (nanoseconds on POSIX, 100 ns on Windows), only ever compared.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the plain file at `path`; nothing when no plain file is there.
+std::optional<FileStamp> StampOf(std::string_view path);
+
 // Removes a plain file outright, not to any trash. A folder is refused, and so
 // is a read-only file (as above), as Windows refuses to delete one; root could
 // unlink it otherwise.

@@ -338,6 +338,16 @@ bool FileExists(std::string_view path)
     return native && stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<FileStamp> StampOf(std::string_view path)
+{
+    const std::optional<std::string> native = NativeOf(path);
+    struct stat info {};
+    if (!native || stat(native->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size),
+        std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 bool DeleteFile(std::string_view path)
 {
     // "name\" names a folder to Windows, though the native form drops the separator.

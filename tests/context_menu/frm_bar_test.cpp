@@ -142,8 +142,12 @@ private slots:
     void theListsItemsComeFirst()
     {
         BarFixture f;
-        // The lists' own items first; the bitmap list's remap item follows them.
-        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
+        // The lists' own items first, Open's converting form beside Open; the
+        // bitmap list's remap item follows them.
+        QList<QAction*> items(f.bar->mnuFile.begin(), f.bar->mnuFile.end());
+        items.insert(3, f.bar->mnuOpenConverting);
+        QCOMPARE(f.bar->mnuBar->actions().mid(0, 6), items);
+        QCOMPARE(f.bar->mnuOpenConverting->text(), QString("Open, converting &back on each save"));
         QVERIFY(f.bar->mnuFile[kSeparator]->isSeparator());
         QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
         QVERIFY(!f.bar->isVisible());
@@ -197,6 +201,7 @@ private slots:
                 seen += expected == '=' && enabled == before ? QChar('=') : QChar(enabled ? '+' : '-');
             }
             QVERIFY2(seen == items, qPrintable(QString("before %1: %2").arg(before).arg(seen)));
+            QCOMPARE(f.bar->mnuOpenConverting->isEnabled(), f.bar->mnuFile[2]->isEnabled());
             QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
             QCOMPARE(int(Shared().MenuSource), menuSource);
             f.bar->mnuBar->close();
@@ -393,6 +398,40 @@ private slots:
         QVERIFY(f.window.isEnabled());
         QCOMPARE(f.window.State(), forms::WindowState::Normal);
         QCOMPARE(f.File2->SelectedNames(), std::vector<std::string>{"a.bmp"}); // not re-read
+    }
+
+    // The editor (the recorder) saves the bitmap by renaming its record over
+    // it, and ends at once: too soon for the save to have settled, so it is
+    // told once the editor has ended, and before the bitmap is shown.
+    void openConvertingBackTellsOfTheSave_data()
+    {
+        QTest::addColumn<bool>("converting");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QStringList>("told");
+        const QString bitmap = "C:\\my bitmaps\\b.bmp";
+        QTest::newRow("converting back, saved") << true << true << QStringList{"saved " + bitmap, "edited " + bitmap};
+        QTest::newRow("converting back, not saved") << true << false << QStringList{"edited " + bitmap};
+        QTest::newRow("plain Open, saved") << false << true << QStringList{"edited " + bitmap};
+    }
+    void openConvertingBackTellsOfTheSave()
+    {
+        QFETCH(bool, converting);
+        QFETCH(bool, saves);
+        QFETCH(QStringList, told);
+        BarFixture f;
+        f.File2->setCurrentRow(1);
+        if (saves)
+            qputenv("QUILLMARSH_RECORD", QByteArray::fromStdString(f.folder.Native("my bitmaps/b.bmp")));
+        Shared().ToolPath = BarFixture::kTool;
+        QStringList seen;
+        QObject::connect(f.bar.get(), &frmBar::BitmapSaved, [&](const QString& path) { seen << "saved " + path; });
+        QObject::connect(f.bar.get(), &frmBar::BitmapEdited, [&](const QString& path) { seen << "edited " + path; });
+        if (converting)
+            f.bar->mnuOpenConverting->trigger();
+        else
+            f.bar->Open();
+        QCOMPARE(seen, told);
+        QVERIFY(f.services.messages.empty());
     }
 
     void setupPicksTheEditor_data()

@@ -138,7 +138,9 @@ private slots:
     void offeredOnTheBitmapListOnly()
     {
         RemapFixture f;
-        QCOMPARE(f.bar->mnuBar->actions().mid(0, 5), QList<QAction*>(f.bar->mnuFile.begin(), f.bar->mnuFile.end()));
+        QList<QAction*> items(f.bar->mnuFile.begin(), f.bar->mnuFile.end());
+        items.insert(3, f.bar->mnuOpenConverting);
+        QCOMPARE(f.bar->mnuBar->actions().mid(0, 6), items);
 
         f.bar->PopupFromBitmaps(QPoint(40, 50));
         QVERIFY(f.bar->mnuRemap->isVisible() && f.bar->mnuRemap->isEnabled());

@@ -14,6 +14,7 @@
 #include "tools/convert/console_host.h"
 #include "tools/convert/input_names.h"
 #include "tools/convert/standard_output.h"
+#include "tools/convert/watch.h"
 
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@ constexpr char kUsage[] =
     "       quillmarsh-convert to-texture --remap [-p FILE] [EXISTING] [-0] -o FOLDER [--] PICTURE...\n"
     "       quillmarsh-convert check [--remap] [-p FILE] [-0] [--] FILE...\n"
     "       quillmarsh-convert -h | --help | --version\n"
+    "       quillmarsh-convert watch [--remap] [-p FILE] -o FOLDER [--] BITMAP_OR_FOLDER...\n"
     "\n"
     "to-bmp      writes FOLDER/<texture name>.BMP for each texture, coloured with the\n"
     "            palette\n"
@@ -58,6 +60,13 @@ constexpr char kUsage[] =
     "                      a file named - is ./-\n"
     "--                    ends the options: a name after it may begin with -\n"
     "                      (-x.xaf); any other argument beginning with - is an option\n"
+    "\n"
+    "watch       converts each bitmap written or replaced later under the paths\n"
+    "            given (a folder: its *.bmp files, not its subfolders') into\n"
+    "            FOLDER once its save is finished, as to-texture (with --remap,\n"
+    "            to-texture --remap) converts it, and prints the same lines;\n"
+    "            nothing there at its start is converted. It runs until Ctrl+C\n"
+    "            or SIGTERM, which end it with status 0\n"
     "\n"
     "Written files are printed on standard output, problems on standard error.\n"
     "Exit status: 0 all converted, 1 some file had a problem, 2 usage error;\n"
@@ -113,6 +122,7 @@ struct Arguments {
     bool nulSeparated = false;
     ConsoleHost::ExistingTargets existing = ConsoleHost::ExistingTargets::Replace;
     std::vector<std::string> inputs;
+    bool watch = false; // converts as to-texture, each later save of the inputs
 };
 
 // The command's options and inputs, or the usage error that ends the run.
@@ -126,6 +136,10 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
         args.command = Arguments::Command::ToTexture;
     else if (command == "check")
         args.command = Arguments::Command::Check;
+    else if (command == "watch") {
+        args.command = Arguments::Command::ToTexture;
+        args.watch = true;
+    }
     else
         return UsageError("unknown command '" + command + "'");
     const bool converting = args.command != Arguments::Command::Check;
@@ -156,6 +170,9 @@ std::variant<Arguments, int> ParseArguments(int argc, char** argv)
             return UsageError("unknown option '" + std::string(argv[i]) + "' for " + command
                 + " (a file whose name begins with - goes after --)");
         };
+        // Each save replaces the texture of the one before; no names come on standard input.
+        if (args.watch && (option == "-0" || option == "--no-clobber" || option == "--backup"))
+            return unknown();
         if (attached && !takesValue)
             return unknown();
         if (takesValue) {
@@ -189,6 +206,27 @@ int NoImageLibrary()
 {
     std::cerr << "quillmarsh-convert: this build cannot remap colours: it was built without an image library\n";
     return 2;
+}
+
+// The bitmaps and folders `watch` is given, or the usage error for one that is not there.
+std::variant<std::vector<WatchedPath>, int> WatchedPathsOf(const std::vector<std::string>& inputs)
+{
+    std::vector<WatchedPath> paths;
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(input, error);
+        const bool folder = std::filesystem::is_directory(status);
+        if (!std::filesystem::exists(status))
+            return UsageError("'" + input + "' does not exist");
+        if (!folder && !std::filesystem::is_regular_file(status))
+            return UsageError("'" + input + "' is neither a file nor a folder");
+        const std::optional<std::string> path = ProgramPathOf(input);
+        if (!path)
+            return UsageError("'" + input + "' cannot be used: it is relative to a removed folder, or a name in it "
+                                            "contains a backslash");
+        paths.push_back({input, *path, folder});
+    }
+    return paths;
 }
 
 // quillmarsh-convert check [--remap] [--palette FILE] [-0] FILE...
@@ -228,6 +266,13 @@ int Run(int argc, char** argv)
     if (const int* usageError = std::get_if<int>(&parsed))
         return *usageError;
     Arguments& args = std::get<Arguments>(parsed);
+    std::vector<WatchedPath> watched;
+    if (args.watch) {
+        std::variant<std::vector<WatchedPath>, int> paths = WatchedPathsOf(args.inputs);
+        if (const int* usageError = std::get_if<int>(&paths))
+            return *usageError;
+        watched = std::move(std::get<std::vector<WatchedPath>>(paths));
+    }
     if (args.nulSeparated)
         ReadStandardInputAsBytes();
     InputNames inputs(std::move(args.inputs), args.nulSeparated ? '\0' : '\n', std::cin);
@@ -270,6 +315,24 @@ int Run(int argc, char** argv)
             host.ComparePalettesWith(std::move(*palette), FileNameOf(context.PalettePath));
     }
     ConversionBuffers buffers; // one set for the whole batch: a file costs no allocation
+    const auto convert = [&](const std::string& input, const std::string& path) {
+        host.BeginInput(input, path);
+        if (args.command == Arguments::Command::ToBmp) {
+            TextureToBmpWith(buffers, path, *outFolder, context, host);
+        } else if (remap) {
+            const RemapOutcome outcome = remap->Convert(path, *outFolder, context, host);
+            if (outcome.written && !host.skipped())
+                for (const std::string& warning : RemapWarnings(outcome))
+                    host.Warn(warning);
+        } else
+            BmpToTextureWith(buffers, path, *outFolder, context, host);
+    };
+    if (args.watch) {
+        return FinishStandardOutput(WatchForSaves(watched, [&](const std::string& input, const std::string& path) {
+            convert(input, path);
+            std::cout.flush(); // a script reading the list learns of each texture as it is written
+        }, std::cerr));
+    }
     while (const std::optional<std::string> input = inputs.Next()) {
         if (const std::optional<RefusedName> refused = RefusalOf(*input)) {
             host.BeginInput(refused->shown);
@@ -277,20 +340,12 @@ int Run(int argc, char** argv)
             continue;
         }
         const std::optional<std::string> path = ProgramPathOf(*input);
-        host.BeginInput(*input, path.value_or(std::string()));
         if (!path) {
+            host.BeginInput(*input);
             host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
             continue;
         }
-        if (args.command == Arguments::Command::ToBmp) {
-            TextureToBmpWith(buffers, *path, *outFolder, context, host);
-        } else if (remap) {
-            const RemapOutcome outcome = remap->Convert(*path, *outFolder, context, host);
-            if (outcome.written && !host.skipped())
-                for (const std::string& warning : RemapWarnings(outcome))
-                    host.Warn(warning);
-        } else
-            BmpToTextureWith(buffers, *path, *outFolder, context, host);
+        convert(*input, *path);
     }
     return FinishStandardOutput(host.anyMessage() ? 1 : 0);
 }
