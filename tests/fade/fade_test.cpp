@@ -139,6 +139,58 @@ private slots:
         QCOMPARE(FirstMismatch(box.canvas().Image(), size, expected), QString());
     }
 
+    // Any size, the windows' own among them: every pixel of the persistent
+    // image as the gradient was first drawn, band edges rounded as they were.
+    // A surface that shrank keeps an image of its largest size.
+    void sameAsTheReference_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QSize>("largest");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("green");
+        QTest::addColumn<bool>("blue");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("lightToDark");
+        const QSize none;
+        QTest::newRow("main window at the start") << "main_start" << none << QSize(636, 476) << false << false << true << true << false << true;
+        QTest::newRow("main window 900 x 700") << "main_900x700" << none << QSize(900, 700) << false << false << true << true << false << true;
+        QTest::newRow("preview at the start") << "preview_start" << none << QSize(640, 550) << true << false << false << true << false << true;
+        QTest::newRow("preview, twice") << "preview_double" << none << QSize(1280, 1100) << true << false << false << true << false << true;
+        QTest::newRow("fewer rows than bands") << "few_rows" << none << QSize(7, 3) << false << false << true << true << false << true;
+        QTest::newRow("one pixel") << "one_pixel" << none << QSize(1, 1) << true << true << true << true << false << true;
+        QTest::newRow("across, odd width") << "across_odd" << none << QSize(257, 31) << false << true << false << false << true << false;
+        QTest::newRow("both ways, odd sizes") << "both_odd" << none << QSize(333, 301) << true << true << true << true << true << false;
+        QTest::newRow("shrunk, down") << "shrunk_down" << QSize(400, 300) << QSize(201, 149) << false << false << true << true << false << true;
+        QTest::newRow("shrunk, both ways") << "shrunk_both" << QSize(300, 300) << QSize(123, 77) << true << false << true << true << true << true;
+    }
+    void sameAsTheReference()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QSize, largest);
+        QFETCH(QSize, size);
+        QFETCH(bool, red);
+        QFETCH(bool, green);
+        QFETCH(bool, blue);
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, lightToDark);
+        forms::PictureBox box(nullptr);
+        if (largest.isValid()) {
+            box.resize(largest);
+            box.canvas().Image().fill(kUntouched);
+        }
+        box.resize(size);
+        box.canvas().Image().fill(kUntouched);
+        Fade(box.canvas(), red, green, blue, vertical, horizontal, lightToDark);
+
+        const QImage drawn = box.canvas().Image();
+        const QImage wanted = QImage(":/fade/reference/" + reference + ".png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawn.size(), wanted.size());
+        QCOMPARE(FirstMismatch(drawn, drawn.size(), [&](int x, int y) { return wanted.pixel(x, y); }), QString());
+    }
+
     // The caller's own drawing settings survive, whatever scale it uses.
     void settingsComeBackOnARealSurface_data()
     {
