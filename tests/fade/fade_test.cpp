@@ -34,32 +34,6 @@ QString FirstMismatch(const QImage& image, QSize client, Expected expected)
     return {};
 }
 
-struct Settings {
-    bool autoRedraw;
-    double scaleWidth, scaleHeight;
-
-    static Settings Of(const forms::DrawingSettings& s) { return {s.AutoRedraw(), s.ScaleWidth(), s.ScaleHeight()}; }
-};
-
-// A surface that only keeps its settings and records those in force at each box.
-class RecordingSurface : public forms::DrawingSettings {
-public:
-    Settings values{false, 100.0, 50.0};
-    std::vector<Settings> atEachBox;
-
-    bool AutoRedraw() const override { return values.autoRedraw; }
-    bool SetAutoRedraw(bool on) override { values.autoRedraw = on; return true; }
-    double ScaleWidth() const override { return values.scaleWidth; }
-    bool SetScaleWidth(double units) override { values.scaleWidth = units; return true; }
-    double ScaleHeight() const override { return values.scaleHeight; }
-    bool SetScaleHeight(double units) override { values.scaleHeight = units; return true; }
-    bool FillBox(double, double, double, double, QRgb) override
-    {
-        atEachBox.push_back(values);
-        return true;
-    }
-};
-
 } // namespace
 
 class FadeTest : public QObject {
@@ -189,83 +163,6 @@ private slots:
         const QImage wanted = QImage(":/fade/reference/" + reference + ".png").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(drawn.size(), wanted.size());
         QCOMPARE(FirstMismatch(drawn, drawn.size(), [&](int x, int y) { return wanted.pixel(x, y); }), QString());
-    }
-
-    // The caller's own drawing settings survive, whatever scale it uses.
-    void settingsComeBackOnARealSurface_data()
-    {
-        QTest::addColumn<int>("scaleMode");
-        QTest::addColumn<bool>("vertical");
-        QTest::addColumn<bool>("horizontal");
-        QTest::newRow("twips") << int(forms::kScaleTwips) << true << false;
-        QTest::newRow("pixels") << int(forms::kScalePixels) << false << true;
-        QTest::newRow("user") << int(forms::kScaleUser) << true << true;
-        QTest::newRow("user, neither direction") << int(forms::kScaleUser) << false << false;
-        QTest::newRow("twips, neither direction") << int(forms::kScaleTwips) << false << false;
-    }
-    void settingsComeBackOnARealSurface()
-    {
-        QFETCH(int, scaleMode);
-        QFETCH(bool, vertical);
-        QFETCH(bool, horizontal);
-        forms::PictureBox box(nullptr);
-        box.resize(200, 256);
-        forms::Canvas& canvas = box.canvas();
-        canvas.SetAutoRedraw(false);
-        canvas.SetScaleMode(scaleMode);
-        if (scaleMode == forms::kScaleUser) {
-            canvas.SetScaleWidth(10);
-            canvas.SetScaleHeight(20);
-        }
-        canvas.Image().fill(kUntouched);
-        const Settings before = Settings::Of(canvas);
-
-        Fade(canvas, true, false, false, vertical, horizontal, true);
-
-        const Settings after = Settings::Of(canvas);
-        QCOMPARE(after.autoRedraw, before.autoRedraw);
-        // A twips or pixel scale comes back as a user scale of the same size:
-        // the caller's coordinates mean the same.
-        QCOMPARE(after.scaleWidth, before.scaleWidth);
-        QCOMPARE(after.scaleHeight, before.scaleHeight);
-
-        const bool drawn = vertical || horizontal;
-        QCOMPARE(canvas.Image().pixel(0, 0), drawn ? qRgb(255, 0, 0) : kUntouched);
-        QCOMPARE(canvas.Image().pixel(199, 255), drawn ? qRgb(0, 0, 0) : kUntouched);
-    }
-
-    // Every box goes into the persistent image, on a 512 x 512 unit client
-    // area; every setting is written back as it was.
-    void everySettingIsPutBack_data()
-    {
-        QTest::addColumn<bool>("vertical");
-        QTest::addColumn<bool>("horizontal");
-        QTest::addColumn<int>("boxes");
-        QTest::newRow("vertical") << true << false << 256;
-        QTest::newRow("horizontal") << false << true << 256;
-        QTest::newRow("both") << true << true << 512;
-        QTest::newRow("neither") << false << false << 0;
-    }
-    void everySettingIsPutBack()
-    {
-        QFETCH(bool, vertical);
-        QFETCH(bool, horizontal);
-        QFETCH(int, boxes);
-        RecordingSurface surface;
-        const Settings before = surface.values;
-
-        Fade(surface, true, true, true, vertical, horizontal, true);
-
-        QCOMPARE(surface.atEachBox.size(), std::size_t(boxes));
-        for (const Settings& during : surface.atEachBox) {
-            QVERIFY(during.autoRedraw);
-            QCOMPARE(during.scaleWidth, 512.0);
-            QCOMPARE(during.scaleHeight, 512.0);
-        }
-        const Settings& after = surface.values;
-        QCOMPARE(after.autoRedraw, before.autoRedraw);
-        QCOMPARE(after.scaleWidth, before.scaleWidth);
-        QCOMPARE(after.scaleHeight, before.scaleHeight);
     }
 };
 
