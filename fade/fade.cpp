@@ -1,42 +1,38 @@
 #include "fade/fade.h"
 
+#include <QPainter>
+#include <cmath>
+
 namespace {
 
 constexpr int kBands = 256;
-constexpr double kUnits = 512; // the client area in Fade's own units: 2 per band
+
+// Where band `band` starts along a side of `length` pixels: the nearest
+// pixel, halves rounded up.
+int BandEdge(int band, int length)
+{
+    return static_cast<int>(std::lround(band * length / double(kBands)));
+}
 
 } // namespace
 
-void Fade(forms::DrawingSettings& cvsDst, bool Red, bool Green, bool Blue, bool Vertical, bool Horizontal,
+void Fade(forms::Canvas& cvsDst, bool Red, bool Green, bool Blue, bool Vertical, bool Horizontal,
     bool LightToDark)
 {
-    const bool autoRedraw = cvsDst.AutoRedraw();
-    const double scaleWidth = cvsDst.ScaleWidth();
-    const double scaleHeight = cvsDst.ScaleHeight();
-
-    // Setting the extents maps the client area to 512 x 512 units, whatever
-    // scale the caller had.
-    cvsDst.SetAutoRedraw(true);
-    cvsDst.SetScaleWidth(kUnits);
-    cvsDst.SetScaleHeight(kUnits);
-
-    double y = 0, x = 0;
+    const QSize area = cvsDst.Size();
+    QPainter painter(&cvsDst.Image());
     for (int i = 0; i < kBands; ++i) {
         const int level = LightToDark ? 255 - i : i;
-        const QRgb colour = qRgb(Red ? level : 0, Green ? level : 0, Blue ? level : 0);
+        const QColor colour(Red ? level : 0, Green ? level : 0, Blue ? level : 0);
+        // A band covers both its edges, the far side's too; the next band
+        // paints over the edge they share.
         if (Vertical) {
-            cvsDst.FillBox(0, y, cvsDst.ScaleWidth(), y + 2, colour);
-            y += 2;
+            painter.fillRect(QRect(QPoint(0, BandEdge(i, area.height())),
+                QPoint(area.width(), BandEdge(i + 1, area.height()))), colour);
         }
         if (Horizontal) {
-            cvsDst.FillBox(x, 0, x + 2, cvsDst.ScaleHeight(), colour);
-            x += 2;
+            painter.fillRect(QRect(QPoint(BandEdge(i, area.width()), 0),
+                QPoint(BandEdge(i + 1, area.width()), area.height())), colour);
         }
     }
-
-    // The caller's extents come back as a user scale of the same size: its
-    // coordinates mean what they meant before.
-    cvsDst.SetAutoRedraw(autoRedraw);
-    cvsDst.SetScaleWidth(scaleWidth);
-    cvsDst.SetScaleHeight(scaleHeight);
 }

@@ -61,8 +61,8 @@ void PictureBox::DrawKept()
 
 double PictureBox::WidthTwips() { return TwipsFromPixelsX(width()); }
 double PictureBox::HeightTwips() { return TwipsFromPixelsY(height()); }
-double PictureBox::TwipsToPixelsX(double twips) { return twips / CurrentScreen().twipsPerPixelX; }
-double PictureBox::TwipsToPixelsY(double twips) { return twips / CurrentScreen().twipsPerPixelY; }
+double PictureBox::TwipsToPixelsX(double twips) { return PixelsOf(twips, CurrentScreen().twipsPerPixelX); }
+double PictureBox::TwipsToPixelsY(double twips) { return PixelsOf(twips, CurrentScreen().twipsPerPixelY); }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {

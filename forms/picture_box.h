@@ -22,7 +22,8 @@ public:
     Canvas& canvas() { return m_canvas; }
 
     platform::DeviceContext hDC() override { return m_canvas.hDC(); }
-    void SetAutoRedraw(bool on) override { m_canvas.SetAutoRedraw(on); }
+    // The box always draws into its persistent image.
+    void SetAutoRedraw(bool) override {}
     void Refresh() override;
     double WidthTwips() override;
     double HeightTwips() override;

@@ -1,7 +1,7 @@
 #include "forms/screen.h"
 
-#include "engine/rounding.h"
 #include "forms/shared_values.h"
+#include "geometry/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,8 +23,8 @@ ScreenMetrics CurrentScreen()
         return *Override();
     ScreenMetrics metrics;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        metrics.twipsPerPixelX = 1440.0 / screen->logicalDotsPerInchX();
-        metrics.twipsPerPixelY = 1440.0 / screen->logicalDotsPerInchY();
+        metrics.twipsPerPixelX = TwipsPerPixel(screen->logicalDotsPerInchX());
+        metrics.twipsPerPixelY = TwipsPerPixel(screen->logicalDotsPerInchY());
         metrics.widthPixels = screen->geometry().width();
         metrics.heightPixels = screen->geometry().height();
     }
@@ -38,15 +38,12 @@ void OverrideScreen(std::optional<ScreenMetrics> screen)
 
 ScaleFactors MeasureScreen(SharedValues& shared)
 {
-    constexpr double kDesignPixelsX = 800;
-    constexpr double kDesignPixelsY = 600;
-    const ScreenMetrics screen = CurrentScreen();
-    shared.PixelTwipsX = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelX));
-    shared.PixelTwipsY = static_cast<std::int16_t>(RoundHalfToEven(screen.twipsPerPixelY));
-    // Divided in single precision, as the measures are kept.
-    shared.ScreenPixelsY = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.HeightTwips()) / static_cast<float>(shared.PixelTwipsY)));
-    shared.ScreenPixelsX = static_cast<std::int16_t>(RoundHalfToEven(static_cast<float>(screen.WidthTwips()) / static_cast<float>(shared.PixelTwipsX)));
-    return {static_cast<float>(shared.ScreenPixelsX / kDesignPixelsX), static_cast<float>(shared.ScreenPixelsY / kDesignPixelsY)};
+    const ScreenMeasures measures = MeasuresOf(CurrentScreen());
+    shared.PixelTwipsX = measures.pixelTwipsX;
+    shared.PixelTwipsY = measures.pixelTwipsY;
+    shared.ScreenPixelsX = measures.screenPixelsX;
+    shared.ScreenPixelsY = measures.screenPixelsY;
+    return measures.fromDesign;
 }
 
 } // namespace forms

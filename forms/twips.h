@@ -1,16 +1,15 @@
 #pragma once
 
-// Conversions between twips and the current screen's pixels.
+// Twips and pixels of the screen the windows are on.
 
 #include "forms/screen.h"
-
-#include <cmath>
+#include "geometry/twips.h"
 
 namespace forms {
 
-inline int PixelsFromTwipsX(double twips) { return static_cast<int>(std::lround(twips / CurrentScreen().twipsPerPixelX)); }
-inline int PixelsFromTwipsY(double twips) { return static_cast<int>(std::lround(twips / CurrentScreen().twipsPerPixelY)); }
-inline double TwipsFromPixelsX(double pixels) { return pixels * CurrentScreen().twipsPerPixelX; }
-inline double TwipsFromPixelsY(double pixels) { return pixels * CurrentScreen().twipsPerPixelY; }
+inline int PixelsFromTwipsX(double twips) { return WholePixelsOf(twips, CurrentScreen().twipsPerPixelX); }
+inline int PixelsFromTwipsY(double twips) { return WholePixelsOf(twips, CurrentScreen().twipsPerPixelY); }
+inline double TwipsFromPixelsX(double pixels) { return TwipsOf(pixels, CurrentScreen().twipsPerPixelX); }
+inline double TwipsFromPixelsY(double pixels) { return TwipsOf(pixels, CurrentScreen().twipsPerPixelY); }
 
 } // namespace forms

@@ -4,6 +4,7 @@
 #include "fade/fade.h"
 #include "forms/screen.h"
 #include "main_window/main_app.h"
+#include "scaling/apply_layout.h"
 
 void MainApp::FixStart(QSize designOuter, forms::ScaleFactors screen)
 {

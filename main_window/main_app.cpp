@@ -20,10 +20,7 @@
 
 namespace {
 
-constexpr int kWindowWidthPixels = 640;
-constexpr int kWindowHeightPixels = 480;
 constexpr int kSplashTicks = 2;
-constexpr int kQuickViewPixels = 256;
 
 // Puts a control where the design has it.
 void Place(QWidget* control)
@@ -95,7 +92,7 @@ void MainApp::CreateControls()
     Label2 = AddControl(new QLabel(QStringLiteral("Bitmaps"), this), "Label2");
     Place(Label2);
 
-    Picture1 = AddControl(new QuickView(this, QSize(kQuickViewPixels, kQuickViewPixels)), "Picture1");
+    Picture1 = AddControl(new QuickView(this, QSize(kMainQuickViewPixels, kMainQuickViewPixels)), "Picture1");
     Picture1->setToolTip(QStringLiteral("Preview"));
     Check1 = AddControl(new QCheckBox(QStringLiteral(" Use default file names"), this), "Check1");
     Check1->setTristate(true);
@@ -160,7 +157,6 @@ void MainApp::SetCheck1Value(int value)
 void MainApp::Load()
 {
     SharedValues& shared = Shared();
-    canvas().SetAutoRedraw(true);
     // Setting a pattern re-reads the list.
     File1->SetPattern("*.*af");
     File2->SetPattern("*.bmp");
@@ -173,8 +169,8 @@ void MainApp::Load()
 
     const QSize designOuter = frameGeometry().size();
     const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
-    SetWidth(forms::TwipsFromPixelsX(kWindowWidthPixels));
-    SetHeight(forms::TwipsFromPixelsY(kWindowHeightPixels));
+    SetWidth(forms::TwipsFromPixelsX(kMainStartOuterWidth));
+    SetHeight(forms::TwipsFromPixelsY(kMainStartOuterHeight));
     FixStart(designOuter, screen);
     // The start place grows with the screen, as the window does; on a large
     // screen that can put it past the edge, out of the user's reach.

@@ -16,7 +16,7 @@
 #include "forms/services.h"
 #include "main_window/dropped_files.h"
 #include "main_window/engine_host.h"
-#include "main_window/layout_geometry.h"
+#include "geometry/main_layout.h"
 #include "main_window/source_files.h"
 #include "preview/frm_preview.h"
 #include "scaling/window_scaling.h"

@@ -7,8 +7,8 @@
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
+#include "scaling/apply_layout.h"
 #include "scaling/stretch.h"
-#include "scaling/window_layout.h"
 #include "scaling/window_scaling.h"
 
 #include <QCloseEvent>
@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kColumns = kPreviewColumns;
 constexpr int kMaxBoxes = 12;
-constexpr int kBoxPixels = kPreviewBoxPixels;
-constexpr int kWindowWidthPixels = 640;
-constexpr int kWindowHeightPixels = 550;
 
 QString BoxName(int column, int row)
 {
@@ -103,11 +100,10 @@ void frmPreview::Load()
     const forms::ScaleFactors screen = WindowScaling().ScaleToScreen(*this);
     // The scaling moved and sized the window from where the last opening left
     // it; its client size and its frame's place come from the design instead.
-    resize(kWindowWidthPixels, kWindowHeightPixels);
-    MoveFrameTo(QPoint(forms::PixelsFromTwipsX(kPreviewDesignLeft * screen.x),
-        forms::PixelsFromTwipsY(kPreviewDesignTop * screen.y)));
-
     const forms::ScreenMetrics metrics = forms::CurrentScreen();
+    resize(kPreviewStartClientWidth, kPreviewStartClientHeight);
+    MoveFrameTo(PreviewStartCorner(screen, metrics.twipsPerPixelX, metrics.twipsPerPixelY));
+
     const QSize designClient(
         forms::PixelsFromTwipsX(kPreviewDesignClientWidth), forms::PixelsFromTwipsY(kPreviewDesignClientHeight));
     const StartUpScaling scaling(designClient, screen, size(), metrics.twipsPerPixelX, metrics.twipsPerPixelY);
@@ -116,36 +112,24 @@ void frmPreview::Load()
     OnResize();
 
     show();
-    canvas().SetAutoRedraw(false);
     CreateBoxes();
 }
 
 void frmPreview::CreateBoxes()
 {
     const int count = m_panes.File1->count();
-    const double box = forms::TwipsFromPixelsX(kBoxPixels);
-    for (int n = 1; n <= count; ++n) {
-        if (n > kMaxBoxes) {
-            m_services.MessageBox("Only 12 textures !", "Warning!", forms::MessageIcon::Information);
-            break;
-        }
-        const int column = (n - 1) % kColumns + 1;
-        const int row = (n - 1) / kColumns;
-        auto* picture = AddControl(new forms::PictureBox(this), BoxName(column, row));
-        forms::Control place(picture);
-        place.SetLeft(column == 1 ? 0 : *forms::Control(Box(column - 1, row)).Left() + box);
-        picture->setVisible(false);
-        picture->SetAutoRedraw(true);
-        place.SetWidth(box);
-        place.SetHeight(forms::TwipsFromPixelsY(kBoxPixels));
-        place.SetTop(row * forms::TwipsFromPixelsY(kBoxPixels));
+    for (int n = 1; n <= count && n <= kMaxBoxes; ++n) {
+        auto* picture = AddControl(new forms::PictureBox(this), BoxName((n - 1) % kColumns + 1, (n - 1) / kColumns));
         picture->setToolTip(m_panes.File1->item(n - 1)->text());
         picture->setAttribute(Qt::WA_NoMousePropagation);
         picture->setVisible(true);
         m_boxes.push_back(picture);
     }
     m_pictures.assign(m_boxes.size(), QImage());
+    // The layout places the boxes before anything paints them.
     LayOut();
+    if (count > kMaxBoxes)
+        m_services.MessageBox("Only 12 textures !", "Warning!", forms::MessageIcon::Information);
 }
 
 void frmPreview::OnMouseMove()

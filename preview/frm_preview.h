@@ -10,7 +10,7 @@
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
 #include "forms/services.h"
-#include "preview/preview_geometry.h"
+#include "geometry/preview_layout.h"
 
 #include <QImage>
 #include <optional>

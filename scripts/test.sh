@@ -20,7 +20,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Static checks (.clang-tidy) on the program's own sources"
 tidy_log=$(mktemp)
-sources="$PWD/(about|context_menu|engine|fade|forms|main_window|picture_import|platform|preview|scaling|tools)/.*\.cpp$"
+sources="$PWD/(about|context_menu|engine|fade|forms|geometry|main_window|picture_import|platform|preview|scaling|tools)/.*\.cpp$"
 if ! run-clang-tidy -p build -quiet -j"$jobs" "$sources" >"$tidy_log" 2>&1; then
     grep -E 'error:|warning:' "$tidy_log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u
     rm -f "$tidy_log"

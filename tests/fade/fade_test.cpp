@@ -34,32 +34,6 @@ QString FirstMismatch(const QImage& image, QSize client, Expected expected)
     return {};
 }
 
-struct Settings {
-    bool autoRedraw;
-    double scaleWidth, scaleHeight;
-
-    static Settings Of(const forms::DrawingSettings& s) { return {s.AutoRedraw(), s.ScaleWidth(), s.ScaleHeight()}; }
-};
-
-// A surface that only keeps its settings and records those in force at each box.
-class RecordingSurface : public forms::DrawingSettings {
-public:
-    Settings values{false, 100.0, 50.0};
-    std::vector<Settings> atEachBox;
-
-    bool AutoRedraw() const override { return values.autoRedraw; }
-    bool SetAutoRedraw(bool on) override { values.autoRedraw = on; return true; }
-    double ScaleWidth() const override { return values.scaleWidth; }
-    bool SetScaleWidth(double units) override { values.scaleWidth = units; return true; }
-    double ScaleHeight() const override { return values.scaleHeight; }
-    bool SetScaleHeight(double units) override { values.scaleHeight = units; return true; }
-    bool FillBox(double, double, double, double, QRgb) override
-    {
-        atEachBox.push_back(values);
-        return true;
-    }
-};
-
 } // namespace
 
 class FadeTest : public QObject {
@@ -139,81 +113,56 @@ private slots:
         QCOMPARE(FirstMismatch(box.canvas().Image(), size, expected), QString());
     }
 
-    // The caller's own drawing settings survive, whatever scale it uses.
-    void settingsComeBackOnARealSurface_data()
+    // Any size, the windows' own among them: every pixel of the persistent
+    // image as the gradient was first drawn, band edges rounded as they were.
+    // A surface that shrank keeps an image of its largest size.
+    void sameAsTheReference_data()
     {
-        QTest::addColumn<int>("scaleMode");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QSize>("largest");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("green");
+        QTest::addColumn<bool>("blue");
         QTest::addColumn<bool>("vertical");
         QTest::addColumn<bool>("horizontal");
-        QTest::newRow("twips") << int(forms::kScaleTwips) << true << false;
-        QTest::newRow("pixels") << int(forms::kScalePixels) << false << true;
-        QTest::newRow("user") << int(forms::kScaleUser) << true << true;
-        QTest::newRow("user, neither direction") << int(forms::kScaleUser) << false << false;
-        QTest::newRow("twips, neither direction") << int(forms::kScaleTwips) << false << false;
+        QTest::addColumn<bool>("lightToDark");
+        const QSize none;
+        QTest::newRow("main window at the start") << "main_start" << none << QSize(636, 476) << false << false << true << true << false << true;
+        QTest::newRow("main window 900 x 700") << "main_900x700" << none << QSize(900, 700) << false << false << true << true << false << true;
+        QTest::newRow("preview at the start") << "preview_start" << none << QSize(640, 550) << true << false << false << true << false << true;
+        QTest::newRow("preview, twice") << "preview_double" << none << QSize(1280, 1100) << true << false << false << true << false << true;
+        QTest::newRow("fewer rows than bands") << "few_rows" << none << QSize(7, 3) << false << false << true << true << false << true;
+        QTest::newRow("one pixel") << "one_pixel" << none << QSize(1, 1) << true << true << true << true << false << true;
+        QTest::newRow("across, odd width") << "across_odd" << none << QSize(257, 31) << false << true << false << false << true << false;
+        QTest::newRow("both ways, odd sizes") << "both_odd" << none << QSize(333, 301) << true << true << true << true << true << false;
+        QTest::newRow("shrunk, down") << "shrunk_down" << QSize(400, 300) << QSize(201, 149) << false << false << true << true << false << true;
+        QTest::newRow("shrunk, both ways") << "shrunk_both" << QSize(300, 300) << QSize(123, 77) << true << false << true << true << true << true;
     }
-    void settingsComeBackOnARealSurface()
+    void sameAsTheReference()
     {
-        QFETCH(int, scaleMode);
+        QFETCH(QString, reference);
+        QFETCH(QSize, largest);
+        QFETCH(QSize, size);
+        QFETCH(bool, red);
+        QFETCH(bool, green);
+        QFETCH(bool, blue);
         QFETCH(bool, vertical);
         QFETCH(bool, horizontal);
+        QFETCH(bool, lightToDark);
         forms::PictureBox box(nullptr);
-        box.resize(200, 256);
-        forms::Canvas& canvas = box.canvas();
-        canvas.SetAutoRedraw(false);
-        canvas.SetScaleMode(scaleMode);
-        if (scaleMode == forms::kScaleUser) {
-            canvas.SetScaleWidth(10);
-            canvas.SetScaleHeight(20);
+        if (largest.isValid()) {
+            box.resize(largest);
+            box.canvas().Image().fill(kUntouched);
         }
-        canvas.Image().fill(kUntouched);
-        const Settings before = Settings::Of(canvas);
+        box.resize(size);
+        box.canvas().Image().fill(kUntouched);
+        Fade(box.canvas(), red, green, blue, vertical, horizontal, lightToDark);
 
-        Fade(canvas, true, false, false, vertical, horizontal, true);
-
-        const Settings after = Settings::Of(canvas);
-        QCOMPARE(after.autoRedraw, before.autoRedraw);
-        // A twips or pixel scale comes back as a user scale of the same size:
-        // the caller's coordinates mean the same.
-        QCOMPARE(after.scaleWidth, before.scaleWidth);
-        QCOMPARE(after.scaleHeight, before.scaleHeight);
-
-        const bool drawn = vertical || horizontal;
-        QCOMPARE(canvas.Image().pixel(0, 0), drawn ? qRgb(255, 0, 0) : kUntouched);
-        QCOMPARE(canvas.Image().pixel(199, 255), drawn ? qRgb(0, 0, 0) : kUntouched);
-    }
-
-    // Every box goes into the persistent image, on a 512 x 512 unit client
-    // area; every setting is written back as it was.
-    void everySettingIsPutBack_data()
-    {
-        QTest::addColumn<bool>("vertical");
-        QTest::addColumn<bool>("horizontal");
-        QTest::addColumn<int>("boxes");
-        QTest::newRow("vertical") << true << false << 256;
-        QTest::newRow("horizontal") << false << true << 256;
-        QTest::newRow("both") << true << true << 512;
-        QTest::newRow("neither") << false << false << 0;
-    }
-    void everySettingIsPutBack()
-    {
-        QFETCH(bool, vertical);
-        QFETCH(bool, horizontal);
-        QFETCH(int, boxes);
-        RecordingSurface surface;
-        const Settings before = surface.values;
-
-        Fade(surface, true, true, true, vertical, horizontal, true);
-
-        QCOMPARE(surface.atEachBox.size(), std::size_t(boxes));
-        for (const Settings& during : surface.atEachBox) {
-            QVERIFY(during.autoRedraw);
-            QCOMPARE(during.scaleWidth, 512.0);
-            QCOMPARE(during.scaleHeight, 512.0);
-        }
-        const Settings& after = surface.values;
-        QCOMPARE(after.autoRedraw, before.autoRedraw);
-        QCOMPARE(after.scaleWidth, before.scaleWidth);
-        QCOMPARE(after.scaleHeight, before.scaleHeight);
+        const QImage drawn = box.canvas().Image();
+        const QImage wanted = QImage(":/fade/reference/" + reference + ".png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawn.size(), wanted.size());
+        QCOMPARE(FirstMismatch(drawn, drawn.size(), [&](int x, int y) { return wanted.pixel(x, y); }), QString());
     }
 };
 

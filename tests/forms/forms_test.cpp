@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(empty.pixelColor(39, 29), background);
         QVERIFY(box.canvas().IsUnused());
 
-        box.canvas().FillBox(0, 0, 100000, 100000, 0x123456);
+        box.canvas().Image().fill(QColor(0x12, 0x34, 0x56));
         QCOMPARE(box.grab().toImage().pixelColor(20, 15), QColor(0x12, 0x34, 0x56));
     }
 

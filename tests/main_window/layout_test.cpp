@@ -3,7 +3,7 @@
 #include "forms/screen.h"
 #include "forms/shared_values.h"
 #include "forms/twips.h"
-#include "main_window/layout_geometry.h"
+#include "geometry/main_layout.h"
 #include "main_window/main_app.h"
 #include "tests/forms/fake_services.h"
 #include "tests/temp_folder.h"

@@ -161,7 +161,7 @@ private slots:
             QCOMPARE(Centre(preview.Box(n % 4 + 1, n / 4)), WindowFixture::TextureColour(static_cast<std::size_t>(n)));
 
         // Later movement costs nothing: a box painted over stays painted over.
-        preview.Box(1, 0)->canvas().FillBox(0, 0, 3000, 3000, 0x123456);
+        preview.Box(1, 0)->canvas().Image().fill(QColor(0x12, 0x34, 0x56));
         QTest::mouseMove(&preview, QPoint(610, 420));
         QCOMPARE(Centre(preview.Box(1, 0)), QColor(0x12, 0x34, 0x56));
     }

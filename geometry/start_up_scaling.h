@@ -8,7 +8,7 @@
 // every later size is scaled from; this works it out from the design alone,
 // rounding as the controls round, so that every opening starts the same.
 
-#include "forms/screen.h"
+#include "geometry/screen_scaling.h"
 
 #include <QSize>
 #include <vector>
@@ -18,7 +18,7 @@ public:
     // designOuter: the window's outer size as designed, in pixels (its frame
     // included as far as it is known at load); screen: the load's factors;
     // startOuter: the outer size the load fixes; twips per pixel of the screen.
-    StartUpScaling(QSize designOuter, forms::ScaleFactors screen, QSize startOuter, double twipsPerPixelX,
+    StartUpScaling(QSize designOuter, ScaleFactors screen, QSize startOuter, double twipsPerPixelX,
         double twipsPerPixelY);
 
     // A control's design width, height (pixels) or font (points) at the start.
@@ -27,10 +27,10 @@ public:
     double Font(double designPoints) const;
 
     // The factors each step applied, the screen's first.
-    const std::vector<forms::ScaleFactors>& Steps() const { return m_steps; }
+    const std::vector<ScaleFactors>& Steps() const { return m_steps; }
 
 private:
-    std::vector<forms::ScaleFactors> m_steps;
+    std::vector<ScaleFactors> m_steps;
     double m_twipsX;
     double m_twipsY;
 };

@@ -1,6 +1,6 @@
-#include "main_window/layout_geometry.h"
+#include "geometry/main_layout.h"
 
-#include <cmath>
+#include "geometry/twips.h"
 
 const std::array<DesignPlace, 14> kMainDesign{{
     {"File1", 120, 120, 1935, 1800},
@@ -41,10 +41,10 @@ MainStart MainStartOf(const StartUpScaling& scaling, QSize client, int outerHeig
     start.outerHeight = outerHeight;
     for (const DesignPlace& place : kMainDesign) {
         const QString name = QString::fromLatin1(place.name);
-        const int width = static_cast<int>(std::lround(place.width / twipsPerPixelX));
-        const int height = static_cast<int>(std::lround(place.height / twipsPerPixelY));
+        const int width = WholePixelsOf(place.width, twipsPerPixelX);
+        const int height = WholePixelsOf(place.height, twipsPerPixelY);
         start.sizes[name] = QSize(scaling.Width(width), IsDropDown(name) ? height : scaling.Height(height));
-        start.tops[name] = scaling.Height(static_cast<int>(std::lround(place.top / twipsPerPixelY)));
+        start.tops[name] = scaling.Height(WholePixelsOf(place.top, twipsPerPixelY));
     }
     start.fontPoints = scaling.Font(kMainDesignFontPoints);
     return start;

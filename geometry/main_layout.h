@@ -10,8 +10,8 @@
 // the quick view included) is scaled from it by the ratio of the client size
 // to the start size, across and down, and fonts by the mean of the two.
 
-#include "scaling/start_up_scaling.h"
-#include "scaling/window_layout.h"
+#include "geometry/start_up_scaling.h"
+#include "geometry/window_layout.h"
 
 #include <QSize>
 #include <array>
@@ -28,6 +28,10 @@ inline constexpr double kMainDesignClientWidth = 8940;
 inline constexpr double kMainDesignClientHeight = 5352;
 // The font every control was designed with.
 inline constexpr double kMainDesignFontPoints = 8.25;
+// The outer size the load fixes, and the quick view's side then, pixels.
+inline constexpr int kMainStartOuterWidth = 640;
+inline constexpr int kMainStartOuterHeight = 480;
+inline constexpr int kMainQuickViewPixels = 256;
 
 // What the layout keeps of the window's start.
 struct MainStart {
@@ -38,7 +42,7 @@ struct MainStart {
     double fontPoints = 0;
     int gapX = 8;         // pixels at the start
     int gapY = 3;
-    int quickView = 256;
+    int quickView = kMainQuickViewPixels;
 };
 
 // The start as the load leaves it: the design scaled by its steps.

@@ -1,8 +1,13 @@
-#include "preview/preview_geometry.h"
+#include "geometry/preview_layout.h"
 
 #include "engine/rounding.h"
+#include "geometry/twips.h"
 
-#include <cmath>
+QPoint PreviewStartCorner(ScaleFactors screen, double twipsPerPixelX, double twipsPerPixelY)
+{
+    return {WholePixelsOf(kPreviewDesignLeft * screen.x, twipsPerPixelX),
+        WholePixelsOf(kPreviewDesignTop * screen.y, twipsPerPixelY)};
+}
 
 QString PreviewBoxName(int column, int row)
 {
@@ -14,7 +19,7 @@ PreviewStart PreviewStartOf(const StartUpScaling& scaling, QSize client, double 
 {
     PreviewStart start;
     start.client = client;
-    start.buttonWidth = scaling.Width(static_cast<int>(std::lround(kRogerDesignWidth / twipsPerPixelX)));
+    start.buttonWidth = scaling.Width(WholePixelsOf(kRogerDesignWidth, twipsPerPixelX));
     // T is in twips yet subtracted from a pixel count, so the button is taller
     // on a screen with fewer twips per pixel (25 pixels at 15, 34 at 12).
     const double T = static_cast<double>(RoundHalfToEven(3 * twipsPerPixelY));

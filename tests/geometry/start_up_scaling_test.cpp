@@ -1,4 +1,4 @@
-#include "scaling/start_up_scaling.h"
+#include "geometry/start_up_scaling.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 struct Case {
     const char* what;
     double twipsPerPixel;
-    forms::ScaleFactors screen;
+    ScaleFactors screen;
     QSize designClient;
     QSize startOuter;
     int designWidth, startWidth;

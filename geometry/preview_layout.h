@@ -7,9 +7,11 @@
 // is scaled from there by the ratio of the client size to the start size,
 // across and down, and the button's font by the mean of the two.
 
-#include "scaling/start_up_scaling.h"
-#include "scaling/window_layout.h"
+#include "geometry/screen_scaling.h"
+#include "geometry/start_up_scaling.h"
+#include "geometry/window_layout.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +28,13 @@ inline constexpr double kRogerDesignLeft = 0;
 inline constexpr double kRogerDesignTop = 3960;
 inline constexpr double kRogerDesignWidth = 2652;
 inline constexpr double kRogerDesignHeight = 492;
+// The client size every opening starts with, pixels.
+inline constexpr int kPreviewStartClientWidth = 640;
+inline constexpr int kPreviewStartClientHeight = 550;
+
+// Where the frame's top-left corner opens, in pixels of a screen with those
+// twips per pixel that the load scaled by `screen`.
+QPoint PreviewStartCorner(ScaleFactors screen, double twipsPerPixelX, double twipsPerPixelY);
 
 // The box of column 1..4 and row 0..2.
 QString PreviewBoxName(int column, int row);

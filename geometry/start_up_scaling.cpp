@@ -1,8 +1,7 @@
-#include "scaling/start_up_scaling.h"
+#include "geometry/start_up_scaling.h"
 
 #include "engine/rounding.h"
-
-#include <cmath>
+#include "geometry/twips.h"
 
 namespace {
 
@@ -10,12 +9,12 @@ namespace {
 // twips, then back to whole pixels.
 int Scaled(int pixels, float factor, double twipsPerPixel)
 {
-    return static_cast<int>(std::lround(pixels * twipsPerPixel * factor / twipsPerPixel));
+    return WholePixelsOf(TwipsOf(pixels, twipsPerPixel) * factor, twipsPerPixel);
 }
 
 } // namespace
 
-StartUpScaling::StartUpScaling(QSize designOuter, forms::ScaleFactors screen, QSize startOuter,
+StartUpScaling::StartUpScaling(QSize designOuter, ScaleFactors screen, QSize startOuter,
     double twipsPerPixelX, double twipsPerPixelY)
     : m_twipsX(twipsPerPixelX)
     , m_twipsY(twipsPerPixelY)
@@ -33,7 +32,7 @@ StartUpScaling::StartUpScaling(QSize designOuter, forms::ScaleFactors screen, QS
             layoutOnly = false;
             return;
         }
-        const forms::ScaleFactors step{
+        const ScaleFactors step{
             static_cast<float>(now.width() * m_twipsX / static_cast<double>(RoundHalfToEven(last.width() * m_twipsX))),
             static_cast<float>(now.height() * m_twipsY / static_cast<double>(RoundHalfToEven(last.height() * m_twipsY)))};
         if (step.x != 1 || step.y != 1)
@@ -51,21 +50,21 @@ StartUpScaling::StartUpScaling(QSize designOuter, forms::ScaleFactors screen, QS
 
 int StartUpScaling::Width(int designPixels) const
 {
-    for (const forms::ScaleFactors& step : m_steps)
+    for (const ScaleFactors& step : m_steps)
         designPixels = Scaled(designPixels, step.x, m_twipsX);
     return designPixels;
 }
 
 int StartUpScaling::Height(int designPixels) const
 {
-    for (const forms::ScaleFactors& step : m_steps)
+    for (const ScaleFactors& step : m_steps)
         designPixels = Scaled(designPixels, step.y, m_twipsY);
     return designPixels;
 }
 
 double StartUpScaling::Font(double designPoints) const
 {
-    for (const forms::ScaleFactors& step : m_steps)
+    for (const ScaleFactors& step : m_steps)
         designPoints *= (step.x + step.y) / 2;
     return designPoints;
 }

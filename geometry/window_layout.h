@@ -1,12 +1,11 @@
 #pragma once
 
 // A window's layout at one size: where each control goes and its font, as a
-// pure function of the window's size computes it, and the one step that puts
-// it on the window.
-
-#include "forms/form.h"
+// pure function of the window's size computes it (scaling/apply_layout.h puts
+// it on the window), and the two rules every layout scales and rounds by.
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -34,14 +33,3 @@ struct SizeRatio {
 // A rectangle from unrounded edges: each edge goes to its nearest pixel, so
 // neighbours that share an edge keep sharing it.
 QRect PixelRect(double left, double top, double width, double height);
-
-// Moves, sizes and sets the font of each control of `window` the layout
-// names. With QUILLMARSH_DUMP_LAYOUT naming a folder, also writes the window's
-// client size and every visible control's geometry to <folder>/<window>.txt,
-// one "name x y width height" line each, for the end-to-end tests.
-void ApplyLayout(forms::Form& window, const WindowLayout& layout);
-
-// With QUILLMARSH_DUMP_LAYOUT naming a folder, appends "<what> <microseconds
-// since the epoch>" to <folder>/<window>.times, so that a script can time what
-// the user sees (a first paint, a drawing done) against its own clock.
-void DumpMoment(const forms::Form& window, const char* what);

@@ -1,0 +1,2 @@
+// Must not compile: the geometry computes places; it knows no window.
+#include "forms/form.h"
