@@ -186,11 +186,7 @@ bool File::NameIfFree()
     if (!IsOpen() || m_targetPath.empty() || !m_tempPath.empty())
         return false;
     const int fd = Fd(m_handle);
-    bool named = !m_writeFailed;
-    if (named && m_closeMayFail) {
-        const int spare = dup(fd);
-        named = spare >= 0 && close(spare) == 0;
-    }
+    const bool named = !m_writeFailed && posix::ContentsStored(fd, m_closeMayFail);
     if (named && posix::NameUnnamed(fd, m_targetPath, false, m_writesBackLater)) {
         close(Fd(std::exchange(m_handle, kNoHandle)));
         m_targetPath.clear();
