@@ -226,6 +226,10 @@ TEST_F(ReusedBuffers, EachOutputComesOutAsIfAloneWhateverTheNamesBefore)
         SCOPED_TRACE(batch.what);
         const bool toBmp = batch.reused == TextureToBmpWith;
         const auto convert = [&](bool reuse) {
+            // Windows removes no read-only file: the last case's outputs are made writable first.
+            if (fs::exists(folder.Native("Out")))
+                for (const fs::directory_entry& entry : fs::directory_iterator(folder.Native("Out")))
+                    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
             fs::remove_all(folder.Native("Out"));
             fs::create_directories(folder.Native("Out"));
             for (const Source& source : batch.sources) {
