@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,5 +26,9 @@ int main(int argc, char** argv)
         if (!out)
             return 1;
     }
-    return std::rename(part.c_str(), record) == 0 ? 0 : 1;
+    // std::filesystem::rename replaces an existing record on Windows too, where
+    // C's rename refuses to.
+    std::error_code error;
+    std::filesystem::rename(part, record, error);
+    return error ? 1 : 0;
 }
