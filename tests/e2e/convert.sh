@@ -11,10 +11,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Where things are in the 640x480 main window.
-readonly FILE1_X=60 FILE2_X=222 # clicks on the file lists
 readonly FILE1_EDGE=10 FILE2_EDGE=157 # left of the names, inside the selection bar
-readonly ROW_TOP=12 ROW_HEIGHT=17
-readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
 readonly BMP_BUTTON_X=358 BMP_BUTTON_Y=324
 readonly BITMAP_BYTES=66614 HEADER_BYTES=1078
 
@@ -89,8 +86,6 @@ wait_state() { # what field...
     done
     fail "$what: expected '$*', window shows '$state'"
 }
-
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
 click_at() { # x y [ctrl]
     if [[ ${3:-} == ctrl ]]; then

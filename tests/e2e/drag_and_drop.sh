@@ -54,34 +54,15 @@ n=\$(ls "$MARKS" | grep -c '^started')
 echo started >"$MARKS/started\$n"
 i=0
 while [ ! -e "$MARKS/release\$n" ] && [ \$i -lt 300 ]; do sleep 0.1; i=\$((i + 1)); done
-printf '%s\n' "\$@" >"$MARKS/run\$n"
+# Renamed into place: a waiting test never reads it half written.
+printf '%s\n' "\$@" >"$MARKS/.run\$n" && mv "$MARKS/.run\$n" "$MARKS/run\$n"
 EOF
 chmod +x "$EDITOR"
 
 # ---------------------------------------------------------------- helpers
 
-# "x y" on the screen of the middle of a control of the main window, or of
-# a row of a list, from the layout the program wrote.
-control_point() { # control [row]
-    local x y w h line=
-    read -r x y w h <<<"$(geometry_of "$MAIN_ID")"
-    for _ in $(seq 50); do
-        if [[ $(sed -n 's/^client //p' "$DUMP_DIR/MainApp.txt" 2>/dev/null) == "$w $h" ]]; then
-            line=$(grep "^$1 " "$DUMP_DIR/MainApp.txt" || true)
-            [[ -n $line ]] && break
-        fi
-        sleep "$POLL"
-    done
-    [[ -n $line ]] || fail "$1 is not laid out at ${w}x$h"
-    local _name cx cy cw ch
-    read -r _name cx cy cw ch <<<"$line"
-    if [[ -n ${2:-} ]]; then
-        # Rows of 17 pixels from the list's top, inside its frame.
-        echo $((x + cx + cw / 3)) $((y + cy + 2 + $2 * 17 + 8))
-    else
-        echo $((x + cx + cw / 2)) $((y + cy + ch / 2))
-    fi
-}
+# "x y" on the screen of a main-window control, or of a row of a list.
+main_point() { control_point "$MAIN_ID" MainApp "$@"; }
 
 # Presses at one point, moves there in small steps as a hand does, and
 # releases: the drag source needs motion to start, the target to take it.
@@ -138,44 +119,6 @@ wait_line() { # file line what
     fail "$3: expected '$2', got: $(tr '\n' ';' <"$1")"
 }
 
-wait_file() { # file what
-    for _ in $(seq 50); do
-        require_app_running
-        [[ -s $1 ]] && return
-        sleep "$POLL"
-    done
-    fail "$2: $1 did not appear"
-}
-
-# Every visible window of the program but the main one.
-other_windows() {
-    local id size x y name
-    while read -r id size x y name; do
-        [[ -n $id && $id != "$MAIN_ID" ]] && echo "$id $size $x $y $name"
-    done <<<"$(visible_windows)"
-    return 0
-}
-
-# Waits for a window of the program with this title; sets WINDOW_ID.
-wait_window() { # title
-    local line=
-    for _ in $(seq 50); do
-        require_app_running
-        line=$(window_titled "$1" "$(visible_windows)")
-        [[ -n $line ]] && { WINDOW_ID=$(field "$line" 1); return; }
-        sleep "$POLL"
-    done
-    fail "no '$1' window: $(other_windows | tr '\n' ';')"
-}
-
-wait_no_other_window() {
-    for _ in $(seq 50); do
-        [[ -z $(other_windows) ]] && return
-        sleep "$POLL"
-    done
-    fail "a window is still open: $(other_windows | tr '\n' ';')"
-}
-
 checksums() { (cd "$1" && md5sum -- * 2>/dev/null | LC_ALL=C sort); }
 
 # ---------------------------------------------------------------- steps
@@ -185,12 +128,12 @@ textures_in() {
     before=$(checksums "$SRC_DIR")
     start_peer "dnd source" "$STATE_DIR/source1.log" source "$SRC_DIR/tail.xaf" "$SRC_DIR/wing_top.xaf"
     # shellcheck disable=SC2046
-    drag $(peer_centre) $(control_point File2)
+    drag $(peer_centre) $(main_point File2)
     wait_line "$STATE_DIR/source1.log" "ended: copy" "the textures' drag"
     stop_peer
     local name
     for name in tail.xaf wing_top.xaf; do
-        wait_file "$BMP_DIR/$name.BMP" "textures dropped on the bitmap list"
+        wait_for_file "$BMP_DIR/$name.BMP" "textures dropped on the bitmap list"
         for _ in $(seq 20); do
             [[ $(stat -c %s "$BMP_DIR/$name.BMP") == 66614 ]] && break
             sleep "$POLL"
@@ -205,7 +148,7 @@ textures_in() {
 folder_in() {
     start_peer "dnd source" "$STATE_DIR/source2.log" source "$NEW_TEX"
     # shellcheck disable=SC2046
-    drag $(peer_centre) $(control_point Dir1)
+    drag $(peer_centre) $(main_point Dir1)
     wait_line "$STATE_DIR/source2.log" "ended: copy" "the folder's drag"
     stop_peer
     note "a folder dropped on Dir1 (checked by where the next drop converts to)"
@@ -233,15 +176,15 @@ EOF
     before=$(checksums "$SRC_DIR")
     start_peer "dnd source" "$STATE_DIR/source3.log" source "$SRC_DIR/paint.png"
     # shellcheck disable=SC2046
-    drag $(peer_centre) $(control_point File1)
+    drag $(peer_centre) $(main_point File1)
     wait_line "$STATE_DIR/source3.log" "ended: copy" "the PNG's drag"
     stop_peer
     wait_window "Warning!"
     note "the moved pixels are told in a Warning! box"
     xdo windowfocus --sync "$WINDOW_ID" || true
     xdo key Return
-    wait_no_other_window
-    wait_file "$NEW_TEX/paint.png" "a PNG dropped on the texture list (in the folder dropped before)"
+    wait_only_main
+    wait_for_file "$NEW_TEX/paint.png" "a PNG dropped on the texture list (in the folder dropped before)"
     local result
     result=$("$PY" - "$NEW_TEX/paint.png" "$APP_DIR/pal.bin" "$SRC_DIR/paint.png" <<'EOF'
 import sys
@@ -269,7 +212,7 @@ bitmap_out() {
     local before
     before=$(checksums "$BMP_DIR")
     # shellcheck disable=SC2046
-    drag $(control_point File2 0) $(peer_centre)
+    drag $(main_point File2 0) $(peer_centre)
     wait_line "$STATE_DIR/target.log" "dropped: 1 as copy" "a bitmap dragged out"
     local expected
     expected=$("$PY" -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$BMP_DIR/tail.xaf.BMP")
@@ -286,14 +229,14 @@ between_panes() {
     before=$(checksums "$BMP_DIR")
     # Within its own list: nothing.
     # shellcheck disable=SC2046
-    drag $(control_point File2 1) $(control_point File2 6)
+    drag $(main_point File2 1) $(main_point File2 6)
     sleep 1
     [[ -z $(other_windows) ]] || fail "a drag within File2 opened a window: $(other_windows | tr '\n' ';')"
     [[ ! -e $NEW_TEX/wing_top.xaf ]] || fail "a drag within File2 converted"
     # To the texture pane: converted back.
     # shellcheck disable=SC2046
-    drag $(control_point File2 1) $(control_point File1 3)
-    wait_file "$NEW_TEX/wing_top.xaf" "a bitmap dragged from File2 onto File1"
+    drag $(main_point File2 1) $(main_point File1 3)
+    wait_for_file "$NEW_TEX/wing_top.xaf" "a bitmap dragged from File2 onto File1"
     for _ in $(seq 20); do
         cmp -s "$NEW_TEX/wing_top.xaf" "$SAMPLES/wing_top.xaf" && break
         sleep "$POLL"
@@ -305,7 +248,7 @@ between_panes() {
 
 double_clicks() {
     # shellcheck disable=SC2046
-    set -- $(control_point File2 1)
+    set -- $(main_point File2 1)
     xdo mousemove "$1" "$2" click --repeat 2 --delay 80 1
     wait_window "Pick BMP Tool executable"
     xdo windowfocus --sync "$WINDOW_ID" || true
@@ -317,27 +260,27 @@ double_clicks() {
         [[ -n $(window_titled "Pick BMP Tool executable" "$(visible_windows)") ]] && xdo key Return
         sleep 0.3
     done
-    wait_file "$MARKS/started0" "the editor chosen in Setup did not start"
+    wait_for_file "$MARKS/started0" "the editor chosen in Setup did not start"
     : >"$MARKS/release0"
-    wait_file "$MARKS/run0" "the editor did not end"
+    wait_for_file "$MARKS/run0" "the editor did not end"
     [[ $(cat "$MARKS/run0") == "$BMP_DIR/wing_top.xaf.BMP" ]] || fail "the editor was given '$(cat "$MARKS/run0")'"
     note "a double-click with no editor asked for one, then opened the bitmap in it"
 
     # shellcheck disable=SC2046
-    set -- $(control_point File2 0)
+    set -- $(main_point File2 0)
     xdo mousemove "$1" "$2" click --repeat 2 --delay 80 1
-    wait_file "$MARKS/started1" "a second double-click did not start the editor"
+    wait_for_file "$MARKS/started1" "a second double-click did not start the editor"
     [[ -z $(other_windows) ]] || fail "a window opened on the second double-click: $(other_windows | tr '\n' ';')"
     note "the next double-click started the editor at once"
 
     # While the editor holds the window, a drop is refused.
     start_peer "dnd source" "$STATE_DIR/source4.log" source "$SRC_DIR/registration.xaf"
     # shellcheck disable=SC2046
-    drag $(peer_centre) $(control_point File2)
+    drag $(peer_centre) $(main_point File2)
     wait_line "$STATE_DIR/source4.log" "ended: none" "a drag while the editor runs"
     stop_peer
     : >"$MARKS/release1"
-    wait_file "$MARKS/run1" "the editor did not end"
+    wait_for_file "$MARKS/run1" "the editor did not end"
     [[ $(cat "$MARKS/run1") == "$BMP_DIR/tail.xaf.BMP" ]] || fail "the editor was given '$(cat "$MARKS/run1")'"
     sleep 1
     [[ ! -e $BMP_DIR/registration.xaf.BMP ]] || fail "a texture dropped while the editor ran was converted"
@@ -348,7 +291,7 @@ double_clicks() {
 # A double-click on a texture does nothing special.
 texture_double_click() {
     # shellcheck disable=SC2046
-    set -- $(control_point File1 0)
+    set -- $(main_point File1 0)
     xdo mousemove "$1" "$2" click --repeat 2 --delay 80 1
     sleep 1
     [[ ! -e $MARKS/started2 ]] || fail "a double-click on a texture started the editor"

@@ -11,7 +11,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
 readonly ABOUT_X=436 ABOUT_Y=324 EXIT_X=514 EXIT_Y=353
 readonly EDITOR_SECONDS=3
 
@@ -42,8 +41,6 @@ write_settings() { # editor
     cp "$APP_DIR/$SETTINGS" "$STATE_DIR/settings.before"
 }
 
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
-
 # The pop-up menu opens with its corner at the pointer.
 wait_menu() { # x y
     local id size x y name
@@ -63,24 +60,6 @@ open_bitmap() {
     xdo mousemove --window "$MAIN_ID" "$FILE2_X" "$(row_y 0)" click 3
     wait_menu $((MAIN_X + FILE2_X)) $((MAIN_Y + $(row_y 0)))
     xdo key o
-}
-
-wait_for_file() { # file what seconds
-    for _ in $(seq $(($3 * 10))); do
-        [[ -e $1 ]] && return
-        require_app_running
-        sleep "$POLL"
-    done
-    fail "$2 within $3 s"
-}
-
-# Every visible window of the program but the main one, one a line.
-other_windows() {
-    local id size x y name
-    while read -r id size x y name; do
-        [[ -n $id && $id != "$MAIN_ID" ]] && echo "$id $size $x $y $name"
-    done <<<"$(visible_windows)"
-    return 0
 }
 
 click_main() { xdo mousemove --window "$MAIN_ID" "$1" "$2" click 1; }

@@ -12,14 +12,12 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE1_EDGE=10 ROW_TOP=12 ROW_HEIGHT=17
+readonly FILE1_EDGE=10
 readonly PREVIEW_TITLE="Preview Aircraft Textures"
 
 e2e_init "$@"
 sample_folders
 # Rows: fuselage_left fuselage_right registration tail wing_bottom wing_top
-
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
 # The rows of the texture list drawn as selected, e.g. "3".
 selected_rows() {

@@ -10,6 +10,10 @@ readonly MAIN_TITLE=Quillmarsh
 readonly SETTINGS=plovrid.ini
 readonly POLL=0.1
 readonly PY=/usr/bin/python3 # the one with PIL
+# The main window at its design size, in client pixels: the middle of each
+# file list, its first row and a row's height, and the quick view's corner.
+readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
+readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 # shellcheck source=../../scripts/require.sh
@@ -199,6 +203,62 @@ splash_in() {
 
 field() { cut -d' ' -f"$2" <<<"$1"; }
 
+# Every visible window of the program but the main one, one a line.
+other_windows() {
+    local id size x y name
+    while read -r id size x y name; do
+        [[ -n $id && $id != "$MAIN_ID" ]] && echo "$id $size $x $y $name"
+    done <<<"$(visible_windows)"
+    return 0
+}
+
+# Waits for a window of the program with this title; sets WINDOW_ID.
+wait_window() { # title
+    local line
+    for _ in $(seq 50); do
+        require_app_running
+        line=$(window_titled "$1" "$(visible_windows)")
+        [[ -n $line ]] && { WINDOW_ID=$(field "$line" 1); return; }
+        sleep "$POLL"
+    done
+    fail "no window titled '$1': $(visible_windows | tr '\n' ';')"
+}
+
+# Waits for a file to exist, as long as the program runs.
+wait_for_file() { # file what [seconds]
+    for _ in $(seq $((${3:-10} * 10))); do
+        [[ -e $1 ]] && return
+        require_app_running
+        sleep "$POLL"
+    done
+    fail "$2: $1 did not appear within ${3:-10} s"
+}
+
+# The y of the middle of row $1 (from 0) of a file list, in client pixels.
+row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
+
+# Whether the quick view shows the texture $1 in the palette's colours, or
+# carries a note: "texture" or "differs", then "note" or "plain".
+view_state() { # texture
+    local shot=$STATE_DIR/view.png
+    timeout 5 /usr/bin/import -window "$MAIN_ID" "$shot"
+    "$PY" - "$shot" "$APP_DIR/pal.bin" "$1" "$VIEW_X" "$VIEW_Y" <<'EOF'
+import sys
+from PIL import Image
+shot, palette_path, texture_path, x0, y0 = sys.argv[1:]
+x0, y0 = int(x0), int(y0)
+view = Image.open(shot).convert("RGB").crop((x0, y0, x0 + 256, y0 + 256))
+palette = open(palette_path, "rb").read()
+texture = open(texture_path, "rb").read()
+# Above the band a note would take: rows 0-199.
+same = all(view.getpixel((x, y)) == (palette[4 * i + 2], palette[4 * i + 1], palette[4 * i])
+           for y in range(0, 200, 3) for x in range(0, 256, 3) for i in [texture[(255 - y) * 256 + x]])
+yellow = sum(1 for y in range(200, 256) for x in range(256)
+             if (lambda p: p[0] > 200 and p[1] > 200 and p[2] < 80)(view.getpixel((x, y))))
+print(("texture" if same else "differs") + " " + ("note" if yellow > 30 else "plain"))
+EOF
+}
+
 # Polls until the main window is the program's only window: every box,
 # menu and dialog closed.
 wait_only_main() {
@@ -216,6 +276,30 @@ geometry_of() {
     info=$(timeout 5 xwininfo -id "$1") || fail "no geometry for window $1"
     awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
         /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}' <<<"$info"
+}
+
+# "x y" on the screen of the middle of a control, or of row $4 of a list
+# (rows of 17 pixels inside its frame), from the layout file the program
+# wrote for the window at its present size (QUILLMARSH_DUMP_LAYOUT).
+control_point() { # window-id dump-name control [row]
+    local x y w h line=
+    read -r x y w h <<<"$(geometry_of "$1")"
+    for _ in $(seq 50); do
+        require_app_running
+        if [[ $(sed -n 's/^client //p' "$DUMP_DIR/$2.txt" 2>/dev/null) == "$w $h" ]]; then
+            line=$(grep "^$3 " "$DUMP_DIR/$2.txt" || true)
+            [[ -n $line ]] && break
+        fi
+        sleep "$POLL"
+    done
+    [[ -n $line ]] || fail "$3 of $2 is not laid out at ${w}x$h"
+    local _name cx cy cw ch
+    read -r _name cx cy cw ch <<<"$line"
+    if [[ -n ${4:-} ]]; then
+        echo $((x + cx + cw / 3)) $((y + cy + 2 + $4 * 17 + 8))
+    else
+        echo $((x + cx + cw / 2)) $((y + cy + ch / 2))
+    fi
 }
 
 # Polls until the main window is visible; sets MAIN_ID, MAIN_X, MAIN_Y.

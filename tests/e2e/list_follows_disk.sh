@@ -9,14 +9,12 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE1_X=60 FILE1_EDGE=10 FILE1_TEXT_RIGHT=120 ROW_TOP=12 ROW_HEIGHT=17
+readonly FILE1_EDGE=10 FILE1_TEXT_RIGHT=120
 readonly IN_TIME_MS=1000
 
 e2e_init "$@"
 sample_folders
 # Rows: fuselage_left fuselage_right registration tail wing_bottom wing_top
-
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
 # The texture list as drawn: "rows=<rows down to the last name> sel=<selected rows>".
 list_state() {

@@ -19,8 +19,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
-readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
 readonly ABOUT_X=436 ABOUT_Y=324
 
 e2e_init "$@"
@@ -69,45 +67,6 @@ printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 0 "$(w
 TEXTURE=$TEX_DIR/tail.xaf
 TRASH=$HOME_DIR/.local/share/Trash/files
 
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
-
-wait_file() { # file what
-    for _ in $(seq 100); do
-        [[ -e $1 ]] && return
-        require_app_running
-        sleep "$POLL"
-    done
-    fail "$2"
-}
-
-# Every visible window of the program but the main one, one a line.
-other_windows() {
-    local id size x y name
-    while read -r id size x y name; do
-        [[ -n $id && $id != "$MAIN_ID" ]] && echo "$id $size $x $y $name"
-    done <<<"$(visible_windows)"
-    return 0
-}
-
-# Whether the quick view shows texture $1 in the palette's colours.
-view_shows() { # texture
-    local shot=$STATE_DIR/view.png
-    timeout 5 /usr/bin/import -window "$MAIN_ID" "$shot"
-    "$PY" - "$shot" "$APP_DIR/pal.bin" "$1" "$VIEW_X" "$VIEW_Y" <<'EOF'
-import sys
-from PIL import Image
-shot, palette_path, texture_path, x0, y0 = sys.argv[1:]
-x0, y0 = int(x0), int(y0)
-view = Image.open(shot).convert("RGB").crop((x0, y0, x0 + 256, y0 + 256))
-palette = open(palette_path, "rb").read()
-texture = open(texture_path, "rb").read()
-# Above the band a note would take: rows 0-199.
-same = all(view.getpixel((x, y)) == (palette[4 * i + 2], palette[4 * i + 1], palette[4 * i])
-           for y in range(0, 200, 3) for x in range(0, 256, 3) for i in [texture[(255 - y) * 256 + x]])
-sys.exit(0 if same else 1)
-EOF
-}
-
 # After save $1 (the texture expected $2): the texture is that one, the
 # trash holds one older texture per save, and the quick view shows it.
 check_save() { # number texture what
@@ -121,7 +80,7 @@ check_save() { # number texture what
     trashed=$(find "$TRASH" -type f 2>/dev/null | wc -l)
     [[ $trashed == "$1" ]] || fail "$3: the texture was replaced $trashed times after $1 saves"
     for _ in $(seq 30); do
-        view_shows "$SAMPLES/$2" && { note "$3: texture $2, the quick view shows it, $trashed in the trash"; return; }
+        [[ $(view_state "$SAMPLES/$2") == "texture "* ]] && { note "$3: texture $2, the quick view shows it, $trashed in the trash"; return; }
         sleep "$POLL"
     done
     fail "$3: the quick view does not show $2"
@@ -143,12 +102,12 @@ for _ in $(seq 50); do
 done
 [[ -n $(other_windows) ]] || fail "no menu appeared on the right click"
 xdo key b
-wait_file "$MARKS/started" "the editor did not start"
+wait_for_file "$MARKS/started" "the editor did not start"
 note "editor started"
 
 # 1. In place, at once.
 touch "$MARKS/go1"
-wait_file "$MARKS/saved1" "the editor did not save"
+wait_for_file "$MARKS/saved1" "the editor did not save"
 check_save 1 fuselage_left.xaf "saved in place"
 
 # 2. In place, in pieces over two seconds; the texture is sampled meanwhile.
@@ -166,7 +125,7 @@ note "while the pieces were written ($(wc -l <"$STATE_DIR/seen") looks) the text
 
 # 3. Under a hidden name, renamed over the bitmap.
 touch "$MARKS/go3"
-wait_file "$MARKS/saved3" "the editor did not save by rename"
+wait_for_file "$MARKS/saved3" "the editor did not save by rename"
 check_save 3 registration.xaf "saved by rename"
 
 # The main window takes no input while the editor runs.
@@ -178,23 +137,16 @@ sleep 0.5
 
 # 4. In other colours: asked about first; Alt+C converts by colour.
 touch "$MARKS/go4"
-question=
-for _ in $(seq 50); do
-    require_app_running
-    question=$(window_titled "Warning!" "$(visible_windows)")
-    [[ -n $question ]] && break
-    sleep "$POLL"
-done
-[[ -n $question ]] || fail "no colour-table question: $(other_windows | tr '\n' ';')"
-note "question $question"
-xdo windowactivate --sync "$(field "$question" 1)" 2>/dev/null || xdo windowfocus --sync "$(field "$question" 1)" || true
+wait_window "Warning!"
+note "colour-table question $WINDOW_ID"
+xdo windowactivate --sync "$WINDOW_ID" 2>/dev/null || xdo windowfocus --sync "$WINDOW_ID" || true
 xdo key alt+c
 check_save 4 wing_top.xaf "saved in other colours, converted by colour"
 [[ -z $(other_windows) ]] || fail "a window stayed open after the question: $(other_windows | tr '\n' ';')"
 
 # 5. Saved straight before the editor ends: converted all the same.
 touch "$MARKS/go5"
-wait_file "$MARKS/ended" "the editor did not end"
+wait_for_file "$MARKS/ended" "the editor did not end"
 check_save 5 wing_bottom.xaf "saved as the editor ended"
 sleep 1
 require_app_running

@@ -18,8 +18,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
-readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
 readonly SAVE_TITLE="Save Texture under the custom name"
 
 e2e_init "$@"
@@ -57,21 +55,8 @@ settings() { # default names: 1 or 0
         >"$APP_DIR/$SETTINGS"
 }
 
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 click() { xdo mousemove --window "$MAIN_ID" "$1" "$2" click "${3:-1}"; }
 key() { xdo windowfocus --sync "$MAIN_ID" && xdo key "$1"; }
-
-# Waits for a window of the program with this title; sets WINDOW_ID.
-wait_window() { # title
-    local line
-    for _ in $(seq 50); do
-        require_app_running
-        line=$(window_titled "$1" "$(visible_windows)")
-        [[ -n $line ]] && { WINDOW_ID=$(field "$line" 1); return; }
-        sleep "$POLL"
-    done
-    fail "no window titled '$1': $(visible_windows | tr '\n' ';')"
-}
 
 wait_menu() {
     for _ in $(seq 50); do
@@ -88,28 +73,6 @@ wait_same() { # file expected what
         sleep "$POLL"
     done
     fail "$3: $1 is not as expected"
-}
-
-# Whether the quick view shows the texture $1 in the palette's colours, or
-# carries a note: "texture" or "differs", then "note" or "plain".
-view_state() { # texture
-    local shot=$STATE_DIR/view.png
-    timeout 5 /usr/bin/import -window "$MAIN_ID" "$shot"
-    "$PY" - "$shot" "$APP_DIR/pal.bin" "$1" "$VIEW_X" "$VIEW_Y" <<'EOF'
-import sys
-from PIL import Image
-shot, palette_path, texture_path, x0, y0 = sys.argv[1:]
-x0, y0 = int(x0), int(y0)
-view = Image.open(shot).convert("RGB").crop((x0, y0, x0 + 256, y0 + 256))
-palette = open(palette_path, "rb").read()
-texture = open(texture_path, "rb").read()
-# Above the band a note would take: rows 0-199.
-same = all(view.getpixel((x, y)) == (palette[4 * i + 2], palette[4 * i + 1], palette[4 * i])
-           for y in range(0, 200, 3) for x in range(0, 256, 3) for i in [texture[(255 - y) * 256 + x]])
-yellow = sum(1 for y in range(200, 256) for x in range(256)
-             if (lambda p: p[0] > 200 and p[1] > 200 and p[2] < 80)(view.getpixel((x, y))))
-print(("texture" if same else "differs") + " " + ("note" if yellow > 30 else "plain"))
-EOF
 }
 
 wait_view() { # texture expected-state what

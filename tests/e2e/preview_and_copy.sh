@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 readonly PREVIEW_TITLE="Preview Aircraft Textures"
 readonly PREVIEW_SIZE=640x550
-readonly FILE2_X=222 FILE2_EDGE=157 ROW_TOP=12 ROW_HEIGHT=17
+readonly FILE2_EDGE=157
 readonly FREE_X=100 FREE_Y=400 # preview surface below the boxes, above the button
 
 e2e_init "$@"
@@ -126,8 +126,6 @@ wait_preview() { # what mode
     done
     fail "$1: $result"
 }
-
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
 # Selected rows of the bitmap list, e.g. "1".
 file2_selection() {

@@ -48,20 +48,8 @@ settled_frame_of() {
 # Clicks the middle of a control of a window, from the layout the program
 # wrote for the window's current client size.
 click_control() { # window-id dump-name control
-    local x y w h line=
-    read -r x y w h <<<"$(geometry_of "$1")"
-    for _ in $(seq 50); do
-        require_app_running
-        if [[ $(sed -n 's/^client //p' "$DUMP_DIR/$2.txt" 2>/dev/null) == "$w $h" ]]; then
-            line=$(grep "^$3 " "$DUMP_DIR/$2.txt" || true)
-            [[ -n $line ]] && break
-        fi
-        sleep "$POLL"
-    done
-    [[ -n $line ]] || fail "$3 of $2 is not laid out at ${w}x$h"
-    local _name cx cy cw ch
-    read -r _name cx cy cw ch <<<"$line"
-    xdo mousemove $((x + cx + cw / 2)) $((y + cy + ch / 2)) click 1
+    # shellcheck disable=SC2046
+    xdo mousemove $(control_point "$@") click 1
 }
 
 preview_line() { window_titled "$PREVIEW_TITLE" "$(visible_windows)"; }

@@ -10,8 +10,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
-
 e2e_init "$@"
 temp_dir TEX_DIR
 temp_dir BMP_DIR
@@ -29,8 +27,6 @@ Image.open(sys.argv[1]).remap_palette(order).save(sys.argv[2])
 PYEOF
 
 printf '%s\r\n' "$(windows_path "$TEX_DIR")" "$(windows_path "$BMP_DIR")" 1 "" >"$APP_DIR/$SETTINGS"
-
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
 start_xvfb
 start_app "$TEX_DIR"

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "tests/engine/bitmap_builder.h"
 #include "tests/engine/fake_host.h"
+#include "tests/case_name.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
@@ -115,13 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, AcceptanceTest, testing::Values(
         "Error! Wrong BMP type file! (P14)"},
     Acceptance{"top-down 256 high is not 256", {.width = 512, .height = -256, .coloursUsed = 0},
         "Error! Wrong BMP type file! (P14)"}),
-    [](const testing::TestParamInfo<Acceptance>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(BmpToTextureTest, TopDownBitmapBecomesTheSameTextureAsItsBottomUpTwin)
 {

@@ -8,6 +8,7 @@
 #include "tests/engine/bitmap_builder.h"
 #include "tests/engine/fake_host.h"
 #include "tests/platform/file_faults.h"
+#include "tests/case_name.h"
 #include "tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -227,12 +228,6 @@ TEST_P(FileFaultTest, ReachesItsMessageWithTheSystemsWordsAndKeepsEveryGoodFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FileFaultTest, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<FaultCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    CaseName());
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/engine/bitmap_builder.h"
 #include "tests/platform/file_faults.h"
+#include "tests/case_name.h"
 #include "tests/temp_folder.h"
 #include "tests/tools/run_in_folder.h"
 
@@ -216,12 +217,6 @@ TEST_F(ConverterFaultsTest, AFileThatOpensButCannotBeReadIsSaidToBeSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConverterFaultTest, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<ConverterFaultCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    CaseName());
 
 } // namespace

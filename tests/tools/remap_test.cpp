@@ -73,6 +73,36 @@ protected:
     TempFolder folder;
 };
 
+// Pillow: tail.xaf's bitmap as the PNG pictures/`name` in `mode`, the first
+// `count` pixels from the top left given `colour`, a Python expression of the
+// pixel's own colour `c`.
+void MakeTailPng(const TempFolder& folder, const std::string& name, const std::string& mode, int count,
+    const std::string& colour)
+{
+    const RunResult made = RunIn(folder, {kPython, "-c",
+        "from PIL import Image\n"
+        "p = Image.open('bmp/tail.xaf.BMP').convert('" + mode + "')\n"
+        "for i in range(" + std::to_string(count) + "):\n"
+        "    x, y = i % 256, i // 256\n"
+        "    c = p.getpixel((x, y))\n"
+        "    p.putpixel((x, y), " + colour + ")\n"
+        "p.save('pictures/" + name + "')\n"});
+    ASSERT_EQ(made.status, 0) << made.err;
+}
+
+// True colour with the first 1,000 pixels nudged by 3 in red, off the palette.
+void MakeNudgedTail(const TempFolder& folder)
+{
+    MakeTailPng(folder, "nudged.tail.png", "RGB", 1000, "(c[0] + 3 if c[0] < 128 else c[0] - 3, c[1], c[2])");
+}
+
+// The nudged tail, and a file that is no picture.
+void MakeNudgedAndNoPicture(const TempFolder& folder)
+{
+    MakeNudgedTail(folder);
+    folder.Write("pictures/text.bmp", {'h', 'e', 'l', 'l', 'o', '\n'});
+}
+
 TEST_F(RemapTest, EveryWayOfSavingAPictureComesBackToItsTexture)
 {
     std::vector<std::string> textures;
@@ -134,16 +164,7 @@ TEST_F(RemapTest, ColoursOffThePaletteTakeTheNearestAndTheLineCountsThem)
 {
     fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
     WriteBitmaps({"tail.xaf"});
-    // Pillow: the first 1,000 pixels from the top left nudged by 3 in red, saved as true-colour PNG.
-    const RunResult made = RunIn(folder, {kPython, "-c",
-        "from PIL import Image\n"
-        "p = Image.open('bmp/tail.xaf.BMP').convert('RGB')\n"
-        "for i in range(1000):\n"
-        "    x, y = i % 256, i // 256\n"
-        "    r, g, b = p.getpixel((x, y))\n"
-        "    p.putpixel((x, y), (r + 3 if r < 128 else r - 3, g, b))\n"
-        "p.save('pictures/nudged.tail.png')\n"});
-    ASSERT_EQ(made.status, 0) << made.err;
+    MakeNudgedTail(folder);
 
     const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
         "pictures/nudged.tail.png"});
@@ -228,22 +249,6 @@ TEST_F(RemapTest, ExplanationsPointToRemapWhereRemapConvertsThePicture)
         pointed += pointsToRemap;
     }
     EXPECT_GT(pointed, 10);
-}
-
-// Pillow: tail.xaf's bitmap as a true-colour PNG with the first 1,000 pixels
-// from the top left nudged off the palette, and a file that is no picture.
-void MakeNudgedAndNoPicture(const TempFolder& folder)
-{
-    const RunResult made = RunIn(folder, {kPython, "-c",
-        "from PIL import Image\n"
-        "p = Image.open('bmp/tail.xaf.BMP').convert('RGB')\n"
-        "for i in range(1000):\n"
-        "    x, y = i % 256, i // 256\n"
-        "    r, g, b = p.getpixel((x, y))\n"
-        "    p.putpixel((x, y), (r + 3 if r < 128 else r - 3, g, b))\n"
-        "p.save('pictures/nudged.tail.png')\n"});
-    ASSERT_EQ(made.status, 0) << made.err;
-    folder.Write("pictures/text.bmp", {'h', 'e', 'l', 'l', 'o', '\n'});
 }
 
 TEST_F(RemapTest, CheckSaysWhatRemapWouldGiveWhereTheIndicesWouldNotDo)
@@ -372,16 +377,8 @@ TEST_F(RemapTest, FullyTransparentPixelsAreWarnedOfWithTheColourTheyTook)
 {
     fs::copy_file(kSamples / "tail.xaf", folder.Native("tex/tail.xaf"));
     WriteBitmaps({"tail.xaf"});
-    // Pillow: 300 pixels of the top row onwards made fully transparent, their colour kept.
-    const RunResult made = RunIn(folder, {kPython, "-c",
-        "from PIL import Image\n"
-        "p = Image.open('bmp/tail.xaf.BMP').convert('RGBA')\n"
-        "for i in range(300):\n"
-        "    x, y = i % 256, i // 256\n"
-        "    r, g, b, a = p.getpixel((x, y))\n"
-        "    p.putpixel((x, y), (r, g, b, 0))\n"
-        "p.save('pictures/clear.tail.png')\n"});
-    ASSERT_EQ(made.status, 0) << made.err;
+    // 300 pixels of the top row onwards made fully transparent, their colour kept.
+    MakeTailPng(folder, "clear.tail.png", "RGBA", 300, "c[:3] + (0,)");
 
     const RunResult run = Convert(folder, {"to-texture", "--remap", "--palette", kPalette, "--out", "back",
         "pictures/clear.tail.png"});
