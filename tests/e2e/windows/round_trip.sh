@@ -37,7 +37,6 @@ require_wine
 
 readonly SCREEN_W=1600 SCREEN_H=1200 # room for twice the main window and a frame
 readonly PARK_X=$((SCREEN_W - 1)) PARK_Y=$((SCREEN_H - 1))
-readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
 readonly PREVIEW_TITLE="Preview Aircraft Textures" PREVIEW_SIZE=640x550
 readonly TEXTURE=tail.xaf TEXTURE_ROW=3 # fuselage_left fuselage_right registration tail ...
 readonly BITMAP_BYTES=66614
@@ -64,7 +63,6 @@ export WINEPREFIX=$PREFIX_DIR WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # ---------------------------------------------------------------- helpers
 
-row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 park_pointer() { xdo mousemove "$PARK_X" "$PARK_Y"; }
 click() { xdo mousemove --window "$MAIN_ID" "$1" "$2" click 1; }
 
@@ -266,6 +264,9 @@ read_clipboard_dib() { # output.bmp
 
 copy_bitmap_to_clipboard() {
     ! read_clipboard_dib "$STATE_DIR/before.bmp" >/dev/null || fail "the clipboard held a picture before the copy"
+    # The last step clicked this row too: a second click soon after would be a
+    # double-click, which opens the bitmap in the editor.
+    sleep 0.6
     click "$FILE2_X" "$(row_y 0)"
     xdo mousemove --window "$MAIN_ID" "$FILE2_X" "$(row_y 0)" click 3
     sleep 0.5 # the menu opens under the pointer
