@@ -8,12 +8,14 @@
 // is told while a long task runs with input blocked, nor while a modal
 // window or a popup menu is up: the task's own re-read stands, and a list
 // does not change under a question about its selection; the change is told
-// once they are over. Linux only for now (see Watch).
+// once they are over.
 
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace forms {
@@ -26,6 +28,8 @@ public:
     // long a change may wait at most for a stream of them to stop.
     static constexpr int kQuietMs = 200;
     static constexpr int kLongestMs = 600;
+    // Windows: how often the folder is looked at (see Watch).
+    static constexpr int kLookMs = 400;
 
     explicit FolderWatch(QObject* parent);
 
@@ -41,8 +45,11 @@ signals:
 private:
     void Noticed();
     void Settle();
+    void Look();
 
     QFileSystemWatcher m_watcher;
+    QTimer m_look;
+    std::optional<std::int64_t> m_stamp; // the folder's last write when last looked at
     QTimer m_quiet;   // restarted by each change
     QTimer m_longest; // started by the first change of a burst
     std::string m_path;

@@ -172,6 +172,11 @@ struct FileStamp {
 // The stamp of the plain file at `path`; nothing when no plain file is there.
 std::optional<FileStamp> StampOf(std::string_view path);
 
+// When an entry of the folder at `path` was last added, removed or renamed,
+// in the same units; nothing when no folder is there. Read without keeping
+// the folder open.
+std::optional<std::int64_t> FolderStampOf(std::string_view path);
+
 // Removes a plain file outright, not to any trash. A folder is refused, and so
 // is a read-only file (as above), as Windows refuses to delete one; root could
 // unlink it otherwise.

@@ -344,6 +344,15 @@ std::optional<FileStamp> StampOf(std::string_view path)
         std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+std::optional<std::int64_t> FolderStampOf(std::string_view path)
+{
+    const std::optional<std::string> native = NativeOf(path);
+    struct stat info {};
+    if (!native || stat(native->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool DeleteFile(std::string_view path)
 {
     // "name\" names a folder to Windows, though the native form drops the separator.

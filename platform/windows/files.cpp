@@ -288,6 +288,17 @@ std::optional<FileStamp> StampOf(std::string_view path)
             | data.ftLastWriteTime.dwLowDateTime)};
 }
 
+std::optional<std::int64_t> FolderStampOf(std::string_view path)
+{
+    const std::optional<std::string> native = NativeOf(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!native || !GetFileAttributesExA(native->c_str(), GetFileExInfoStandard, &data)
+        || !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32)
+        | data.ftLastWriteTime.dwLowDateTime);
+}
+
 bool DeleteFile(std::string_view path)
 {
     // "name\" names a folder to Windows, though the native form drops the separator.

@@ -14,6 +14,10 @@ readonly PY=/usr/bin/python3 # the one with PIL
 # file list, its first row and a row's height, and the quick view's corner.
 readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
 readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
+# The texture list's left edge and where its names end, for list_state; how
+# soon a list must show a change made on disk.
+readonly FILE1_EDGE=10 FILE1_TEXT_RIGHT=120
+readonly IN_TIME_MS=1000
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 # shellcheck source=../../scripts/require.sh
@@ -236,6 +240,48 @@ wait_for_file() { # file what [seconds]
 
 # The y of the middle of row $1 (from 0) of a file list, in client pixels.
 row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
+
+# The texture list as drawn: "rows=<rows down to the last name> sel=<selected rows>".
+list_state() {
+    local shot=$STATE_DIR/list.png
+    shoot_main "$shot"
+    "$PY" - "$shot" "$FILE1_EDGE" "$FILE1_TEXT_RIGHT" "$ROW_TOP" "$ROW_HEIGHT" <<'EOF'
+import sys
+from PIL import Image
+shot, edge, right, top, height = sys.argv[1], *map(int, sys.argv[2:])
+image = Image.open(shot).convert("RGB")
+named, selected = 0, []
+for row in range(9):
+    middle = top + row * height + height // 2
+    r, g, b = image.getpixel((edge, middle))
+    if b > r + 80 and r < 120:
+        selected.append(str(row))
+    # A name is dark on white, or light on the selection's blue: either way
+    # some pixel of the row stands out from the row's left edge.
+    band = [image.getpixel((x, y)) for x in range(edge + 4, right) for y in range(middle - 4, middle + 5)]
+    if any(sum(abs(a - c) for a, c in zip(p, (r, g, b))) > 150 for p in band):
+        named = row + 1
+print(f"rows={named} sel={','.join(selected)}")
+EOF
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Polls until the texture list is drawn as the pattern $2 says. The change
+# was made at $3 (ms); a picture taken more than IN_TIME_MS after it does
+# not count.
+wait_listed() { # what pattern since
+    local state= taken
+    while :; do
+        require_app_running
+        taken=$(now_ms)
+        state=$(list_state)
+        # shellcheck disable=SC2053 # $2 is a pattern
+        [[ $state == $2 ]] && { note "$1: $state, shown within $((taken - $3)) ms"; return; }
+        ((taken - $3 <= IN_TIME_MS)) || fail "$1: expected '$2' within $IN_TIME_MS ms, the list shows '$state'"
+        sleep "$POLL"
+    done
+}
 
 # Whether the quick view shows the texture $1 in the palette's colours, or
 # carries a note: "texture" or "differs", then "note" or "plain".

@@ -120,8 +120,9 @@ private slots:
         QVERIFY(w.Dir1->SetPath("C:\\tex\\deep\\er"));
         QCOMPARE(w.File1->Names(), Names{"q.xaf"});
 
-        // Windows keeps a watched folder, pending deletion, until the watch
-        // lets go of it: its parent can only go once the pane has moved up.
+        // One level at a time, the pane following each: nothing the window
+        // holds may keep a folder from going (Windows keeps a folder whose
+        // removal is asked for while anything holds it open).
         std::filesystem::remove_all(f.folder.Native("tex/deep/er"));
         QTRY_COMPARE(w.Dir1->Path(), std::string("C:\\tex\\deep"));
         QVERIFY(w.File1->Names().empty());

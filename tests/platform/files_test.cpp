@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 using platform::File;
 
 namespace {
@@ -234,6 +238,35 @@ TEST(DeleteFile, RemovesAPlainFileOnly)
     SetReadOnly(folder.Native("locked.bmp"), false);
     EXPECT_TRUE(platform::DeleteFile("C:\\locked.bmp"));
     EXPECT_EQ(folder.Names(), std::vector<std::string>({"b.bmp", "dir.bmp"}));
+}
+
+// The window polls this to follow a folder on Windows: every entry change
+// must move it. Changes are spaced by more than the clock's tick, which file
+// systems stamp with.
+TEST(FolderStamp, MovesWithEachEntryAddedRenamedOrRemoved)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Native("d"));
+    std::optional<std::int64_t> last = platform::FolderStampOf("C:\\d");
+    ASSERT_TRUE(last.has_value());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a file added", [&] { folder.Write("d/a.xaf", {1}); }},
+        {"a file renamed", [&] { std::filesystem::rename(folder.Native("d/a.xaf"), folder.Native("d/b.xaf")); }},
+        {"a folder added", [&] { std::filesystem::create_directory(folder.Native("d/sub")); }},
+        {"a file removed", [&] { std::filesystem::remove(folder.Native("d/b.xaf")); }},
+    };
+    for (const auto& [what, change] : changes) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        change();
+        const std::optional<std::int64_t> now = platform::FolderStampOf("C:\\d");
+        ASSERT_TRUE(now.has_value()) << what;
+        EXPECT_NE(*now, *last) << what;
+        last = now;
+    }
+    folder.Write("f.xaf", {1});
+    EXPECT_FALSE(platform::FolderStampOf("C:\\f.xaf").has_value()) << "a file is no folder";
+    std::filesystem::remove_all(folder.Native("d"));
+    EXPECT_FALSE(platform::FolderStampOf("C:\\d").has_value()) << "gone";
 }
 
 TEST(FileList, ListsMatchingPlainFilesSorted)

@@ -9,6 +9,8 @@
 #     the very bitmap the Linux program writes for it;
 #   - with the texture moved away, Alt+F on the bitmap brings it back byte
 #     for byte;
+#   - a texture added and then removed from the shell shows in the texture
+#     list and goes from it within a second each;
 #   - "Copy BMP To Clipboard" from the bitmap list's right-click menu gives
 #     a Windows paint program a device-independent bitmap (CF_DIB) of it;
 #   - Alt+P opens the preview with the textures drawn in list order, and
@@ -307,6 +309,19 @@ bitmap_back_to_texture() {
     wait_only_main
 }
 
+# Another program's changes to the folder shown, as the user sees them.
+list_follows_disk() {
+    local since
+    park_pointer
+    wait_listed "the texture list" "rows=6 sel=*" "$(now_ms)"
+    since=$(now_ms)
+    cp "$SAMPLES/wing_top.xaf" "$WORK_DIR/zz_added.xaf"
+    wait_listed "zz_added.xaf added from the shell" "rows=7 sel=*" "$since"
+    since=$(now_ms)
+    rm "$WORK_DIR/zz_added.xaf"
+    wait_listed "zz_added.xaf removed from the shell" "rows=6 sel=*" "$since"
+}
+
 preview() {
     park_pointer
     key alt+p
@@ -420,6 +435,7 @@ cmp -s "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" ||
     fail "bmp/$TEXTURE.BMP differs from the Linux program's: $(cmp "$WORK_DIR/bmp/$TEXTURE.BMP" "$STATE_DIR/linux.BMP" | head -n 1)"
 note "bmp/$TEXTURE.BMP is byte for byte the Linux program's"
 bitmap_back_to_texture
+list_follows_disk
 copy_bitmap_to_clipboard
 preview
 resize_and_back
