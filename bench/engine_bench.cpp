@@ -34,8 +34,8 @@ public:
         if (messages++ == 0)
             firstMessage = text;
     }
-    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override
+    bool UsesDefaultNames() override { return true; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest&) override
     {
         ShowCriticalError("save dialog asked for although default names are ticked");
         return std::nullopt;

@@ -50,7 +50,7 @@ public:
     {
         messages.push_back(std::string(title) + ": " + std::string(text));
     }
-    std::optional<std::string> SaveFileDialog(const SaveDialogRequest&) override
+    std::optional<std::string> SaveFileDialog(const forms::SaveDialogRequest&) override
     {
         ++saveDialogs;
         return std::nullopt;

@@ -95,29 +95,26 @@ bool frmBar::OfferFor(const forms::FileListBox& list)
     return false;
 }
 
-void frmBar::PopupFromTextures(const QPoint& global)
+void frmBar::Popup(FileListId from, const QPoint& global)
 {
-    if (OfferFor(*m_panes.File1)) {
-        Shared().MenuSource = 1;
-        mnuFile[kCopy]->setEnabled(false);
-        mnuFile[kDelete]->setEnabled(true);
-        mnuFile[kOpen]->setEnabled(false);
+    if (from == FileListId::Textures) {
+        if (OfferFor(*m_panes.File1)) {
+            m_menuSource = from;
+            mnuFile[kCopy]->setEnabled(false);
+            mnuFile[kDelete]->setEnabled(true);
+            mnuFile[kOpen]->setEnabled(false);
+        }
+        mnuFile[kSetup]->setEnabled(true);
+        OfferRemap(false, false);
+    } else {
+        if (OfferFor(*m_panes.File2)) {
+            m_menuSource = from;
+            mnuFile[kCopy]->setEnabled(true);
+            mnuFile[kDelete]->setEnabled(true);
+            mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
+        }
+        OfferRemap(true, m_panes.File2->count() > 0);
     }
-    mnuFile[kSetup]->setEnabled(true);
-    OfferRemap(false, false);
-    mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
-    mnuBar->popup(global);
-}
-
-void frmBar::PopupFromBitmaps(const QPoint& global)
-{
-    if (OfferFor(*m_panes.File2)) {
-        Shared().MenuSource = 2;
-        mnuFile[kCopy]->setEnabled(true);
-        mnuFile[kDelete]->setEnabled(true);
-        mnuFile[kOpen]->setEnabled(!Shared().ToolPath.empty());
-    }
-    OfferRemap(true, m_panes.File2->count() > 0);
     mnuOpenConverting->setEnabled(mnuFile[kOpen]->isEnabled());
     mnuBar->popup(global);
 }
@@ -151,9 +148,9 @@ void frmBar::Copy()
 
 void frmBar::Delete()
 {
-    forms::FileListBox* list = Shared().MenuSource == 1 ? m_panes.File1
-        : Shared().MenuSource == 2                      ? m_panes.File2
-                                                        : nullptr;
+    forms::FileListBox* list = nullptr;
+    if (m_menuSource)
+        list = *m_menuSource == FileListId::Textures ? m_panes.File1 : m_panes.File2;
     if (!list || !m_services.AskYesNo("Are you sure ?", "Delete selected file(s)"))
         return;
     std::string failed;
@@ -215,7 +212,7 @@ void frmBar::RunEditor(bool convertingBack)
 
 void frmBar::Setup()
 {
-    using namespace dialog_flags;
+    using namespace forms::dialog_flags;
     const std::optional<std::string> chosen = m_services.OpenFileDialog(
         forms::OpenDialogRequest{kHideReadOnly | kPathMustExist | kFileMustExist | kShareAware, // 0x5804
             "Programs (*.exe)|*.exe| All Files (*.*)|*.*", 1, "Pick BMP Tool executable", 1});

@@ -2,8 +2,9 @@
 
 // The file lists' context menu. Its window is never shown; it only owns the
 // menu. Each list pops the menu up with its own items enabled, and the items
-// act on the list that last popped it up (Shared().MenuSource).
+// act on the list that last popped it up (MenuSource).
 
+#include "engine/host.h"
 #include "forms/form.h"
 #include "forms/list_boxes.h"
 #include "forms/picture_box.h"
@@ -13,6 +14,7 @@
 #include <QPoint>
 
 #include <array>
+#include <optional>
 
 inline constexpr char kOpenConvertingCaption[] = "Open, converting &back on each save";
 
@@ -40,10 +42,11 @@ public:
     // Beside Open, enabled when it is.
     QAction* mnuOpenConverting = nullptr;
 
-    // Enable the items that suit the list, then show the menu at `global`
-    // without waiting for a choice.
-    void PopupFromTextures(const QPoint& global);
-    void PopupFromBitmaps(const QPoint& global);
+    // Enable the items that suit the list `from`, then show the menu at
+    // `global` without waiting for a choice.
+    void Popup(FileListId from, const QPoint& global);
+    // The list that last popped the menu up with entries in it; nothing before.
+    std::optional<FileListId> MenuSource() const { return m_menuSource; }
 
     // Runs the command of mnuFile[index]; the separator and unknown indices do nothing.
     void OnMenuItem(int index);
@@ -86,6 +89,7 @@ private:
     void OfferRemap(bool shown, bool enabled);
 
     QAction* m_remapSeparator = nullptr;
+    std::optional<FileListId> m_menuSource;
     MenuPanes m_panes;
     forms::Services& m_services;
 };

@@ -24,8 +24,8 @@ public:
     void Add(std::string_view text) { summary += (summary.empty() ? "" : "\n") + current + ": " + std::string(text); }
 
     void ShowCriticalError(std::string_view text) override { Add(text); }
-    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
+    bool UsesDefaultNames() override { return true; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest&) override { return std::nullopt; }
     QuickViewSurface& QuickView() override { return m_quickView; }
     void RefreshFileList(FileListId) override {}
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override

@@ -121,7 +121,7 @@ void BmpToTextureWith(ConversionBuffers& buffers, const std::string& bitmapPath,
         host.Warn(ExplainFile(bitmapPath, FileRole::Bitmap, host.RemapAdvice()).Text());
     // Zeros where the read failed are not the bitmap's colours: nothing to tell of them.
     if (coloursRead)
-        host.BitmapColoursRead(verdict.info, colours);
+        host.BitmapColoursRead(context, verdict.info, colours);
 
     // Bytes that could not be read would make a wrong texture: show, write nothing.
     bool show = true;

@@ -1,9 +1,7 @@
 #include "engine/draw_texture.h"
 
 #include "engine/messages.h"
-#include "engine/rounding.h"
 #include "engine/texture_picture.h"
-
 
 namespace {
 
@@ -18,7 +16,5 @@ void DrawTexture(const std::string& texturePath, DrawTarget& target, const std::
     TexturePicture picture;
     LoadTextureAndPalette(texturePath, palettePath, picture, kLoadTexts, reporter);
 
-    const int width = static_cast<int>(RoundHalfToEven(target.TwipsToPixelsX(target.WidthTwips())));
-    const int height = static_cast<int>(RoundHalfToEven(target.TwipsToPixelsY(target.HeightTwips())));
-    DrawPicture(picture, target, width, height);
+    DrawPicture(picture, target, target.WidthPixels(), target.HeightPixels());
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-// What a conversion reads of the program's shared values.
+// How a conversion runs, as its caller says, and the palette it reads.
 struct EngineContext {
     bool PreviewMode = false; // only draw: name, open and write nothing
     std::string PalettePath;  // the program's folder followed by "pal.bin"
@@ -77,36 +77,25 @@ public:
     }
 };
 
-// A target for stretched drawing, measured in twips like a window's controls.
+// A target for stretched drawing: the picture fills its top-left
+// WidthPixels x HeightPixels.
 class DrawTarget : public DrawingSurface {
 public:
-    virtual double WidthTwips() = 0;
-    virtual double HeightTwips() = 0;
-    virtual double TwipsToPixelsX(double twips) = 0;
-    virtual double TwipsToPixelsY(double twips) = 0;
+    virtual int WidthPixels() = 0;
+    virtual int HeightPixels() = 0;
 };
-
-// The value of the " Use default file names" check box.
-enum class CheckValue { Unchecked = 0, Checked = 1, Grayed = 2 };
 
 enum class FileListId { Textures, Bitmaps };
 
-// Flags of a file dialog request, with the values of the Windows common dialog.
-namespace dialog_flags {
-inline constexpr int kOverwritePrompt = 0x2; // a save asks before it replaces a file
-inline constexpr int kHideReadOnly = 0x4;    // no "open as read-only" box
-inline constexpr int kPathMustExist = 0x800; // a name in a folder that does not exist is refused
-inline constexpr int kFileMustExist = 0x1000; // only an existing file may be chosen
-inline constexpr int kShareAware = 0x4000;   // a file another program holds open may be chosen
-} // namespace dialog_flags
-
-struct SaveDialogRequest {
-    int flags = 0; // dialog_flags
+// What the user is asked when naming an output.
+struct OutputNameRequest {
+    std::string title;         // the question, as the user sees it
+    std::string proposedName;  // the name offered, without a folder
+    std::string initialFolder; // where the choice starts
     std::string filter;        // "Description|pattern|Description|pattern"
-    int filterIndex = 1;       // 1-based
-    std::string title;
-    std::string proposedName;
-    std::string initialFolder;
+    int filterIndex = 1;       // the pattern offered first, 1-based
+    bool askBeforeReplacing = false; // choosing an existing file asks whether to replace it
+    bool folderMustExist = false;    // a name in a folder that does not exist is refused
 };
 
 // What becomes of an existing file that a finished output is about to be put over.
@@ -119,9 +108,10 @@ struct ReplaceDecision {
 
 class ConversionHost : public ErrorReporter {
 public:
-    virtual CheckValue DefaultNamesValue() = 0;
+    // True: each output takes its default name; false: the user names it (AskOutputName).
+    virtual bool UsesDefaultNames() = 0;
     // The full path chosen, or nothing when the user cancelled.
-    virtual std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) = 0;
+    virtual std::optional<std::string> AskOutputName(const OutputNameRequest& request) = 0;
     virtual QuickViewSurface& QuickView() = 0;
     virtual void RefreshFileList(FileListId list) = 0;
     // Asked before anything is written when the output's name is taken by a
@@ -155,9 +145,12 @@ public:
     // Told after each output file is complete under its final name.
     virtual void FileWritten(const std::string& path) { (void)path; }
     // Told of an accepted bitmap's info header and its colour buffer, the
-    // 1,024 bytes the quick view draws with, once both are read.
-    virtual void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+    // 1,024 bytes the quick view draws with, once both are read by a
+    // conversion run with `context`.
+    virtual void BitmapColoursRead(const EngineContext& context, const platform::BitmapInfoHeader& info,
+        std::span<const std::uint8_t> colours)
     {
+        (void)context;
         (void)info;
         (void)colours;
     }

@@ -1,10 +1,8 @@
 #include "engine/image_surface.h"
 
-ImageSurface::ImageSurface(int width, int height, double twipsPerPixelX, double twipsPerPixelY)
+ImageSurface::ImageSurface(int width, int height)
     : m_width(width)
     , m_height(height)
-    , m_twipsX(twipsPerPixelX)
-    , m_twipsY(twipsPerPixelY)
     , m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu)
 {
 }

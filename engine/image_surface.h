@@ -10,17 +10,15 @@
 
 class ImageSurface : public QuickViewSurface, public DrawTarget {
 public:
-    // width x height pixels, all 0xFFFFFFFF; twipsPerPixel measures it in twips.
-    ImageSurface(int width, int height, double twipsPerPixelX = 15, double twipsPerPixelY = 15);
+    // width x height pixels, all 0xFFFFFFFF.
+    ImageSurface(int width, int height);
 
     // The size never changes: the context holds as long as the surface.
     platform::DeviceContext hDC() override;
     void SetAutoRedraw(bool on) override { m_autoRedraw = on; }
     void Refresh() override { ++m_refreshes; }
-    double WidthTwips() override { return m_width * m_twipsX; }
-    double HeightTwips() override { return m_height * m_twipsY; }
-    double TwipsToPixelsX(double twips) override { return twips / m_twipsX; }
-    double TwipsToPixelsY(double twips) override { return twips / m_twipsY; }
+    int WidthPixels() override { return m_width; }
+    int HeightPixels() override { return m_height; }
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -31,8 +29,6 @@ public:
 private:
     int m_width;
     int m_height;
-    double m_twipsX;
-    double m_twipsY;
     bool m_autoRedraw = false;
     int m_refreshes = 0;
     std::vector<std::uint32_t> m_pixels;

@@ -5,15 +5,16 @@
 std::optional<std::string> ChooseOutputName(ConversionHost& host, std::string_view sourcePath,
     const std::string& folder, std::string_view filter, std::string_view defaultSuffix)
 {
-    if (host.DefaultNamesValue() != CheckValue::Unchecked)
+    if (host.UsesDefaultNames())
         return folder + "\\" + FileNameOf(sourcePath) + std::string(defaultSuffix);
 
-    SaveDialogRequest request;
-    request.flags = kSaveDialogFlags;
-    request.filter = filter;
-    request.filterIndex = 2; // "All Files"
+    OutputNameRequest request;
     request.title = kSaveDialogTitle;
     request.proposedName = BaseNameOf(BaseNameOf(sourcePath));
     request.initialFolder = folder;
-    return host.ShowSaveDialog(request);
+    request.filter = filter;
+    request.filterIndex = 2; // "All Files"
+    request.askBeforeReplacing = true;
+    request.folderMustExist = true;
+    return host.AskOutputName(request);
 }

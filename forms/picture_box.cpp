@@ -1,7 +1,5 @@
 #include "forms/picture_box.h"
 
-#include "forms/twips.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -58,11 +56,6 @@ void PictureBox::DrawKept()
         update();
     }
 }
-
-double PictureBox::WidthTwips() { return TwipsFromPixelsX(width()); }
-double PictureBox::HeightTwips() { return TwipsFromPixelsY(height()); }
-double PictureBox::TwipsToPixelsX(double twips) { return PixelsOf(twips, CurrentScreen().twipsPerPixelX); }
-double PictureBox::TwipsToPixelsY(double twips) { return PixelsOf(twips, CurrentScreen().twipsPerPixelY); }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {

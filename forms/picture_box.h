@@ -25,10 +25,8 @@ public:
     // The box always draws into its persistent image.
     void SetAutoRedraw(bool) override {}
     void Refresh() override;
-    double WidthTwips() override;
-    double HeightTwips() override;
-    double TwipsToPixelsX(double twips) override;
-    double TwipsToPixelsY(double twips) override;
+    int WidthPixels() override { return width(); }
+    int HeightPixels() override { return height(); }
     void ShowPicture(const platform::BitmapInfo& info, const std::uint8_t* bits) override;
 
     // While on, a picture shown is only kept, in place of the one before,

@@ -5,8 +5,6 @@
 // own path. The program uses the Qt implementation; tests give a fake so
 // that nothing modal blocks them and time moves as they say.
 
-#include "engine/host.h"
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -19,6 +17,24 @@ namespace forms {
 class Form;
 
 enum class MessageIcon { Exclamation, Information, Critical, Question };
+
+// Flags of a file dialog request, with the values of the Windows common dialog.
+namespace dialog_flags {
+inline constexpr int kOverwritePrompt = 0x2; // a save asks before it replaces a file
+inline constexpr int kHideReadOnly = 0x4;    // no "open as read-only" box
+inline constexpr int kPathMustExist = 0x800; // a name in a folder that does not exist is refused
+inline constexpr int kFileMustExist = 0x1000; // only an existing file may be chosen
+inline constexpr int kShareAware = 0x4000;   // a file another program holds open may be chosen
+} // namespace dialog_flags
+
+struct SaveDialogRequest {
+    int flags = 0; // dialog_flags
+    std::string filter;  // "Description|pattern|Description|pattern"
+    int filterIndex = 1; // 1-based
+    std::string title;
+    std::string proposedName;
+    std::string initialFolder;
+};
 
 struct OpenDialogRequest {
     int flags = 0; // dialog_flags

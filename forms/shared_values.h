@@ -10,8 +10,6 @@ struct SharedValues {
     std::string AppFolder;          // the program's folder, ending in a backslash
     std::string PaletteFile;        // the "pal.bin" this run reads (engine/file_locations.h)
     std::string ToolPath;           // the external bitmap editor, empty when none is chosen
-    bool PreviewMode = false;       // a file list's quick view is running: conversions only draw
-    std::int16_t MenuSource = 0;    // file list that last opened the context menu: 1 textures, 2 bitmaps
     std::int16_t PixelTwipsX = 15;  // twips per screen pixel
     std::int16_t PixelTwipsY = 15;
     std::int16_t ScreenPixelsX = 0; // screen size in pixels

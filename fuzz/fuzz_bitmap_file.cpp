@@ -25,8 +25,8 @@ namespace {
 class SilentHost : public ConversionHost {
 public:
     void ShowCriticalError(std::string_view) override {}
-    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
+    bool UsesDefaultNames() override { return true; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest&) override { return std::nullopt; }
     QuickViewSurface& QuickView() override { return view; }
     void RefreshFileList(FileListId) override {}
     ImageSurface view{256, 256};

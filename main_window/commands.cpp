@@ -45,7 +45,6 @@ void ConvertFiles(std::vector<SourceFile> files, const ConvertOne& convert, Main
     forms::PictureBox& quickView, forms::Services& services, const std::set<std::string>& skipped = {},
     bool borrowing = true)
 {
-    Shared().PreviewMode = false;
     std::erase_if(files, [&skipped](const SourceFile& file) { return skipped.contains(file.path); });
     const int count = static_cast<int>(files.size());
     host.NewBatch();
@@ -73,15 +72,13 @@ void ConvertFiles(std::vector<SourceFile> files, const ConvertOne& convert, Main
 void QuickView(const forms::FileListBox& source, const forms::FileListBox& target, Conversion convert,
     MainWindowHost& host)
 {
-    Shared().PreviewMode = true;
     const int count = source.count();
     for (int i = 0; i < count; ++i) {
         if (source.item(i)->isSelected()) {
-            convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.Context(), host);
+            convert(source.PathOf(source.item(i)->text().toStdString()), target.Path(), host.QuickViewContext(), host);
             break;
         }
     }
-    Shared().PreviewMode = false;
     host.FlushRefreshes();
 }
 
@@ -101,7 +98,7 @@ void MainApp::ConvertToBitmaps(const std::vector<SourceFile>& textures)
 {
     const std::string folder = File2->Path();
     ConvertFiles(textures, [&](ConversionBuffers& buffers, const SourceFile& texture) {
-        TextureToBmpWith(buffers, texture.path, folder, m_host.Context(), m_host);
+        TextureToBmpWith(buffers, texture.path, folder, m_host.ConversionContext(), m_host);
     }, m_host, *Picture1, m_services);
 }
 
@@ -132,13 +129,13 @@ void MainApp::ConvertToTextures(const std::vector<SourceFile>& bitmaps, const st
     const std::string folder = File1->Path();
     ConvertFiles(bitmaps, [&](ConversionBuffers& buffers, const SourceFile& bitmap) {
         if (remap && takesColour(bitmap.path)) {
-            const RemapOutcome outcome = remap->Convert(bitmap.path, folder, m_host.Context(), m_host);
+            const RemapOutcome outcome = remap->Convert(bitmap.path, folder, m_host.ConversionContext(), m_host);
             if (outcome.written)
                 for (const std::string& warning : RemapWarnings(outcome))
                     moved += "\n" + bitmap.name + ": " + warning;
             return;
         }
-        BmpToTextureWith(buffers, bitmap.path, folder, m_host.Context(), m_host);
+        BmpToTextureWith(buffers, bitmap.path, folder, m_host.ConversionContext(), m_host);
     }, m_host, *Picture1, m_services,
         colours.choice == ColourTableAnswer::Choice::Skip ? colours.offPalette : std::set<std::string>{}, !remap);
     if (!moved.empty())
@@ -169,9 +166,7 @@ void MainApp::OnFile2DblClick()
 
 void MainApp::ShowBitmapInQuickView(const std::string& path)
 {
-    Shared().PreviewMode = true;
-    BmpToTexture(path, File1->Path(), m_host.Context(), m_host);
-    Shared().PreviewMode = false;
+    BmpToTexture(path, File1->Path(), m_host.QuickViewContext(), m_host);
     m_host.FlushRefreshes();
     Picture1->SetNote(QString::fromStdString(m_host.TakeColourNote()));
 }

@@ -37,17 +37,19 @@ std::string MainWindowHost::RemapAdvice() const
     return RemapMenuAdvice();
 }
 
-CheckValue MainWindowHost::DefaultNamesValue()
+bool MainWindowHost::UsesDefaultNames()
 {
-    if (m_defaultNamesForced)
-        return CheckValue::Checked;
-    return static_cast<CheckValue>(m_window.Check1Value());
+    return m_defaultNamesForced || m_window.Check1Value() != 0;
 }
 
-std::optional<std::string> MainWindowHost::ShowSaveDialog(const SaveDialogRequest& request)
+std::optional<std::string> MainWindowHost::AskOutputName(const OutputNameRequest& request)
 {
     FlushRefreshes();
-    std::optional<std::string> chosen = m_services.SaveFileDialog(request);
+    using namespace forms::dialog_flags;
+    const int flags = kHideReadOnly | (request.askBeforeReplacing ? kOverwritePrompt : 0)
+        | (request.folderMustExist ? kPathMustExist : 0);
+    std::optional<std::string> chosen = m_services.SaveFileDialog(forms::SaveDialogRequest{flags, request.filter,
+        request.filterIndex, request.title, request.proposedName, request.initialFolder});
     // Behind a dialog for each file, a long batch could not be stopped but file by file.
     if (!chosen && m_remainingAfter > 0
         && m_services.AskYesNo("Stop converting the remaining " + std::to_string(m_remainingAfter) + " files?",
@@ -71,13 +73,14 @@ ReplaceDecision MainWindowHost::BeforeReplacing(const std::string& targetPath)
     return m_trash.BeforeReplacing(targetPath);
 }
 
-void MainWindowHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+void MainWindowHost::BitmapColoursRead(const EngineContext& context, const platform::BitmapInfoHeader& info,
+    std::span<const std::uint8_t> colours)
 {
     m_colourNote.clear();
     const std::uint32_t entries = ColourTableEntries(info);
-    if (!Shared().PreviewMode || info.biBitCount != 8 || entries == 0)
+    if (!context.PreviewMode || info.biBitCount != 8 || entries == 0)
         return;
-    const std::optional<std::vector<std::uint8_t>> palette = ReadPaletteToCompare(Shared().PaletteFile);
+    const std::optional<std::vector<std::uint8_t>> palette = ReadPaletteToCompare(context.PalettePath);
     if (!palette)
         return;
     const PaletteComparison comparison = ComparePalette(colours, entries, *palette);
@@ -103,7 +106,12 @@ void MainWindowHost::FlushRefreshes()
     m_texturesStale = m_bitmapsStale = false;
 }
 
-EngineContext MainWindowHost::Context() const
+EngineContext MainWindowHost::ConversionContext() const
 {
-    return {Shared().PreviewMode, Shared().PaletteFile};
+    return {false, Shared().PaletteFile};
+}
+
+EngineContext MainWindowHost::QuickViewContext() const
+{
+    return {true, Shared().PaletteFile};
 }

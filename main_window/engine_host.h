@@ -23,8 +23,10 @@ public:
 
     void ShowCriticalError(std::string_view text) override;
     void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override;
-    CheckValue DefaultNamesValue() override;
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override;
+    // Greyed counts as ticked: only an unticked Check1 asks for names.
+    bool UsesDefaultNames() override;
+    // The save dialog, with the flags that say what the request asks.
+    std::optional<std::string> AskOutputName(const OutputNameRequest& request) override;
     QuickViewSurface& QuickView() override;
     void RefreshFileList(FileListId list) override;
     // Moves the old file to the desktop's trash; a file gone meanwhile needs
@@ -32,7 +34,8 @@ public:
     ReplaceDecision BeforeReplacing(const std::string& targetPath) override;
     ReplaceHook BeforeReplacingSees() const override { return ReplaceHook::FirstLook; }
     // In a quick view, notes a colour table that is not the palette.
-    void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
+    void BitmapColoursRead(const EngineContext& context, const platform::BitmapInfoHeader& info,
+        std::span<const std::uint8_t> colours) override;
     std::string RemapAdvice() const override;
     std::string ShownPath(std::string_view programPath) const override;
 
@@ -68,8 +71,10 @@ public:
     // Re-reads the lists the engine asked for since the last time, and draws
     // the quick view's latest picture if a batch kept one back.
     void FlushRefreshes();
-    // What the conversions read of the shared values, as they stand now.
-    EngineContext Context() const;
+    // A conversion that writes its output, and one for the quick view that
+    // only draws: it names, opens and writes nothing.
+    EngineContext ConversionContext() const;
+    EngineContext QuickViewContext() const;
 
 private:
     MainApp& m_window;

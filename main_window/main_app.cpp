@@ -55,8 +55,10 @@ MainApp::MainApp(forms::Services& services)
         [this](const QString& path) { ShowBitmapInQuickView(path.toStdString()); });
     connect(m_bar.get(), &frmBar::BitmapSaved, this,
         [this](const QString& path) { ConvertToTextures(FilesAt({path.toStdString()}), {}, OutputNames::Default); });
-    connect(File1, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromTextures);
-    connect(File2, &forms::FileListBox::RightClicked, m_bar.get(), &frmBar::PopupFromBitmaps);
+    connect(File1, &forms::FileListBox::RightClicked, m_bar.get(),
+        [this](const QPoint& global) { m_bar->Popup(FileListId::Textures, global); });
+    connect(File2, &forms::FileListBox::RightClicked, m_bar.get(),
+        [this](const QPoint& global) { m_bar->Popup(FileListId::Bitmaps, global); });
 }
 
 MainApp::~MainApp() = default;

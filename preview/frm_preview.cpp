@@ -37,13 +37,10 @@ public:
         return {reinterpret_cast<std::uint32_t*>(m_picture.bits()), m_picture.width(), m_picture.height(),
             static_cast<int>(m_picture.bytesPerLine() / 4)};
     }
-    double WidthTwips() override { return m_picture.width() * kTwipsPerPixel; }
-    double HeightTwips() override { return m_picture.height() * kTwipsPerPixel; }
-    double TwipsToPixelsX(double twips) override { return twips / kTwipsPerPixel; }
-    double TwipsToPixelsY(double twips) override { return twips / kTwipsPerPixel; }
+    int WidthPixels() override { return m_picture.width(); }
+    int HeightPixels() override { return m_picture.height(); }
 
 private:
-    static constexpr double kTwipsPerPixel = 15; // any scale: only the size in pixels counts
     QImage& m_picture;
 };
 

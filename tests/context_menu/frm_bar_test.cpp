@@ -127,6 +127,13 @@ constexpr const char* kOddName = "say \"hi\" now.bmp";
 constexpr int kSeparator = 3;
 constexpr int kMenuItems[] = {0, 1, 2, 4}; // the separator is no command
 
+// The menu popped up from `list` and closed with nothing chosen.
+void PoppedUpFrom(frmBar& bar, FileListId list)
+{
+    bar.Popup(list, QPoint(10, 10));
+    bar.mnuBar->close();
+}
+
 } // namespace
 
 class FrmBarTest : public QObject {
@@ -160,13 +167,13 @@ private slots:
         QTest::addColumn<bool>("entries");
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("items");
-        QTest::addColumn<int>("menuSource"); // 9: left as it was
-        QTest::newRow("textures") << 1 << true << "" << "-+-+" << 1;
-        QTest::newRow("textures, editor set") << 1 << true << BarFixture::kTool << "-+-+" << 1;
-        QTest::newRow("no textures") << 1 << false << BarFixture::kTool << "---+" << 9;
-        QTest::newRow("bitmaps") << 2 << true << "" << "++-=" << 2;
-        QTest::newRow("bitmaps, editor set") << 2 << true << BarFixture::kTool << "+++=" << 2;
-        QTest::newRow("no bitmaps") << 2 << false << BarFixture::kTool << "---=" << 9;
+        QTest::addColumn<bool>("takesTheList"); // false: the menu still acts on the list before
+        QTest::newRow("textures") << 1 << true << "" << "-+-+" << true;
+        QTest::newRow("textures, editor set") << 1 << true << BarFixture::kTool << "-+-+" << true;
+        QTest::newRow("no textures") << 1 << false << BarFixture::kTool << "---+" << false;
+        QTest::newRow("bitmaps") << 2 << true << "" << "++-=" << true;
+        QTest::newRow("bitmaps, editor set") << 2 << true << BarFixture::kTool << "+++=" << true;
+        QTest::newRow("no bitmaps") << 2 << false << BarFixture::kTool << "---=" << false;
     }
     void itemsSuitTheList()
     {
@@ -174,23 +181,22 @@ private slots:
         QFETCH(bool, entries);
         QFETCH(QString, tool);
         QFETCH(QString, items);
-        QFETCH(int, menuSource);
+        QFETCH(bool, takesTheList);
         BarFixture f;
         Shared().ToolPath = tool.toStdString();
         forms::FileListBox& files = list == 1 ? *f.File1 : *f.File2;
+        const FileListId from = list == 1 ? FileListId::Textures : FileListId::Bitmaps;
+        const FileListId other = list == 1 ? FileListId::Bitmaps : FileListId::Textures;
         if (!entries)
             files.SetPath("C:\\empty");
         QCOMPARE(files.count() > 0, entries);
 
         for (bool before : {false, true}) {
+            PoppedUpFrom(*f.bar, other); // which has entries
             for (int index : kMenuItems)
                 f.bar->mnuFile[index]->setEnabled(before);
-            Shared().MenuSource = 9;
             const QPoint where(40, 50);
-            if (list == 1)
-                f.bar->PopupFromTextures(where);
-            else
-                f.bar->PopupFromBitmaps(where);
+            f.bar->Popup(from, where);
 
             QCOMPARE(QApplication::activePopupWidget(), f.bar->mnuBar);
             QCOMPARE(f.bar->mnuBar->pos(), where);
@@ -203,7 +209,7 @@ private slots:
             QVERIFY2(seen == items, qPrintable(QString("before %1: %2").arg(before).arg(seen)));
             QCOMPARE(f.bar->mnuOpenConverting->isEnabled(), f.bar->mnuFile[2]->isEnabled());
             QVERIFY(!f.bar->mnuFile[kSeparator]->isEnabled());
-            QCOMPARE(int(Shared().MenuSource), menuSource);
+            QVERIFY(f.bar->MenuSource() == (takesTheList ? from : other));
             f.bar->mnuBar->close();
         }
     }
@@ -221,7 +227,8 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, opens);
         BarFixture f;
-        QObject::connect(f.File1, &forms::FileListBox::RightClicked, f.bar.get(), &frmBar::PopupFromTextures);
+        QObject::connect(f.File1, &forms::FileListBox::RightClicked, f.bar.get(),
+            [&f](const QPoint& global) { f.bar->Popup(FileListId::Textures, global); });
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         const QPoint at = f.File1->visualItemRect(f.File1->item(1)).center();
@@ -229,10 +236,10 @@ private slots:
         if (opens) {
             QCOMPARE(QApplication::activePopupWidget(), f.bar->mnuBar);
             QCOMPARE(f.bar->mnuBar->pos(), f.File1->viewport()->mapToGlobal(at));
-            QCOMPARE(int(Shared().MenuSource), 1);
+            QVERIFY(f.bar->MenuSource() == FileListId::Textures);
         } else {
             QCOMPARE(QApplication::activePopupWidget(), nullptr);
-            QCOMPARE(int(Shared().MenuSource), 0);
+            QVERIFY(!f.bar->MenuSource());
         }
     }
 
@@ -272,20 +279,26 @@ private slots:
 
     void deleteNeedsAYesAndAList_data()
     {
-        QTest::addColumn<int>("menuSource");
+        QTest::addColumn<QString>("poppedUpFrom");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("answered No") << 2 << false << true;
-        QTest::newRow("no list popped the menu up") << 0 << true << false;
-        QTest::newRow("unknown list") << 3 << true << false;
+        QTest::newRow("answered No") << "bitmaps" << false << true;
+        QTest::newRow("no list popped the menu up") << "" << true << false;
+        QTest::newRow("only an empty list popped it up") << "empty bitmaps" << true << false;
     }
     void deleteNeedsAYesAndAList()
     {
-        QFETCH(int, menuSource);
+        QFETCH(QString, poppedUpFrom);
         QFETCH(bool, yes);
         QFETCH(bool, asked);
         BarFixture f;
-        Shared().MenuSource = static_cast<std::int16_t>(menuSource);
+        if (poppedUpFrom == "empty bitmaps") {
+            f.File2->SetPath("C:\\empty");
+            PoppedUpFrom(*f.bar, FileListId::Bitmaps);
+            f.File2->SetPath("C:\\my bitmaps");
+        } else if (poppedUpFrom == "bitmaps") {
+            PoppedUpFrom(*f.bar, FileListId::Bitmaps);
+        }
         f.services.answerYes = yes;
         Select(*f.File1, {0});
         Select(*f.File2, {0, 1});
@@ -303,7 +316,7 @@ private slots:
     void deleteWithNothingSelectedOnlyReReads()
     {
         BarFixture f;
-        Shared().MenuSource = 2;
+        PoppedUpFrom(*f.bar, FileListId::Bitmaps);
         f.folder.Write("my bitmaps/new.bmp", {1});
         f.bar->Delete();
         QCOMPARE(f.services.questions.size(), std::size_t(1));
@@ -314,7 +327,7 @@ private slots:
     void readOnlyFilesStayAndAreNamedInOneMessage()
     {
         BarFixture f;
-        Shared().MenuSource = 2;
+        PoppedUpFrom(*f.bar, FileListId::Bitmaps);
         for (const char* name : {"b.bmp", "d.bmp"})
             SetReadOnly(f.folder.Native(std::string("my bitmaps/") + name), true);
         Select(*f.File2, {1, 2, 3});
@@ -341,7 +354,7 @@ private slots:
     void deleteFromTheTextureListTouchesOnlyIt()
     {
         BarFixture f;
-        f.bar->PopupFromTextures(QPoint(10, 10));
+        f.bar->Popup(FileListId::Textures, QPoint(10, 10));
         f.bar->mnuBar->close();
         Select(*f.File1, {1});
         Select(*f.File2, {0});
@@ -548,8 +561,8 @@ private slots:
         BarFixture f;
         Select(*f.File2, {0});
         f.File2->setCurrentRow(0);
-        Shared().MenuSource = 2;
         Shared().ToolPath = BarFixture::kTool;
+        PoppedUpFrom(*f.bar, FileListId::Bitmaps);
         f.services.answerYes = false;
         QGuiApplication::clipboard()->clear();
         if (index >= 0 && index < 5)

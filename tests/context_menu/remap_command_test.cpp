@@ -142,16 +142,16 @@ private slots:
         items.insert(3, f.bar->mnuOpenConverting);
         QCOMPARE(f.bar->mnuBar->actions().mid(0, 6), items);
 
-        f.bar->PopupFromBitmaps(QPoint(40, 50));
+        f.bar->Popup(FileListId::Bitmaps, QPoint(40, 50));
         QVERIFY(f.bar->mnuRemap->isVisible() && f.bar->mnuRemap->isEnabled());
         f.bar->mnuBar->close();
 
-        f.bar->PopupFromTextures(QPoint(40, 50));
+        f.bar->Popup(FileListId::Textures, QPoint(40, 50));
         QVERIFY(!f.bar->mnuRemap->isVisible());
         f.bar->mnuBar->close();
 
         f.File2->SetPath("C:\\empty");
-        f.bar->PopupFromBitmaps(QPoint(40, 50));
+        f.bar->Popup(FileListId::Bitmaps, QPoint(40, 50));
         QVERIFY(f.bar->mnuRemap->isVisible() && !f.bar->mnuRemap->isEnabled());
     }
 
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
 
         // The user pops the menu up on the bitmap list and clicks the item.
-        f.bar->PopupFromBitmaps(f.File2->mapToGlobal(QPoint(20, 20)));
+        f.bar->Popup(FileListId::Bitmaps, f.File2->mapToGlobal(QPoint(20, 20)));
         QCOMPARE(QApplication::activePopupWidget(), f.bar->mnuBar);
         QTest::mouseClick(f.bar->mnuBar, Qt::LeftButton, {}, f.bar->mnuBar->actionGeometry(f.bar->mnuRemap).center());
 

@@ -181,7 +181,7 @@ TEST_F(BmpToTextureTest, ShortBitmapWithAGoodHeaderIsPaddedWithZeros)
 TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)
 {
     context.PreviewMode = true;
-    host.check = CheckValue::Unchecked;
+    host.defaultNames = false;
     folder.Write("Bmp/good.BMP", PatternBitmap());
     folder.Write("Bmp/bad.BMP", PatternBitmap({.sizeDelta = 2}));
 
@@ -196,7 +196,7 @@ TEST_F(BmpToTextureTest, PreviewModeTestsAndDrawsWithTheBitmapsColours)
 
 TEST_F(BmpToTextureTest, DialogProposesTheBaseNameInTheTextureFolder)
 {
-    host.check = CheckValue::Unchecked;
+    host.defaultNames = false;
     folder.Write("Bmp/plane.xaf.BMP", PatternBitmap());
     Convert("C:\\Bmp\\plane.xaf.BMP");
     ASSERT_EQ(host.dialogs.size(), 1u);
@@ -218,7 +218,7 @@ TEST_F(BmpToTextureTest, NeverReplacesTheBitmapItReads)
     EXPECT_EQ(folder.Read("Bmp/plane.BMP"), bitmap);
 
     FakeHost chooser;
-    chooser.check = CheckValue::Unchecked;
+    chooser.defaultNames = false;
     chooser.dialogAnswer = "C:\\Bmp\\..\\Bmp\\plane.BMP";
     BmpToTexture("C:\\Bmp\\plane.BMP", "C:\\Tex", context, chooser);
     EXPECT_EQ(chooser.messages, std::vector<std::string>{"Error Writing AF File (P17)"});

@@ -36,13 +36,13 @@ TEST(RoundHalfToEven, Rounds)
     EXPECT_EQ(RoundHalfToEven(0.5), 0);
 }
 
-TEST_F(DrawTextureTest, StretchesToTheTargetsSizeInTwips)
+TEST_F(DrawTextureTest, StretchesToTheTargetsSize)
 {
-    // 2,400 x 1,507.5 twips at 15 twips per pixel: 160 x 100.5 pixels, drawn 160 x 100.
+    // A 160 x 100 target over larger pixels: the rest stays as it was.
     struct Box : ImageSurface {
         using ImageSurface::ImageSurface;
-        double WidthTwips() override { return 2400; }
-        double HeightTwips() override { return 1507.5; }
+        int WidthPixels() override { return 160; }
+        int HeightPixels() override { return 100; }
     } box(200, 200);
     DrawTexture("C:\\plane.xaf", box, "C:\\pal.bin", reporter);
     EXPECT_TRUE(reporter.messages.empty());

@@ -12,9 +12,9 @@
 
 class FakeHost : public ConversionHost {
 public:
-    CheckValue check = CheckValue::Checked;
+    bool defaultNames = true;
     std::optional<std::string> dialogAnswer; // nothing: the user cancels
-    std::vector<SaveDialogRequest> dialogs;
+    std::vector<OutputNameRequest> dialogs;
     std::vector<std::string> messages;
     std::vector<std::string> events; // messages, dialogs, refreshes and writes in order
     ImageSurface quickView{300, 300};
@@ -36,8 +36,8 @@ public:
     void Warn(std::string_view text) override { warnings.emplace_back(text); }
     std::string remapAdvice; // empty: this host cannot remap
     std::string RemapAdvice() const override { return remapAdvice; }
-    CheckValue DefaultNamesValue() override { return check; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest& request) override
+    bool UsesDefaultNames() override { return defaultNames; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest& request) override
     {
         dialogs.push_back(request);
         events.push_back("dialog");

@@ -51,14 +51,6 @@ TEST_F(TextureToBmpTest, DefaultNameWritesTheExactBitmapAndShowsIt)
     EXPECT_GE(host.quickView.refreshes(), 1);
 }
 
-TEST_F(TextureToBmpTest, GreyedCheckBoxAlsoMeansDefaultNames)
-{
-    host.check = CheckValue::Grayed;
-    Convert();
-    EXPECT_TRUE(folder.Exists("Bmp/plane.xaf.BMP"));
-    EXPECT_TRUE(host.dialogs.empty());
-}
-
 TEST_F(TextureToBmpTest, ShortTextureIsPaddedWithZeros)
 {
     folder.Write("Tex/short.xaf", PatternTexture(1000));
@@ -86,7 +78,7 @@ TEST_F(TextureToBmpTest, DriveRootFolderGivesTwoBackslashes)
 TEST_F(TextureToBmpTest, PreviewModeOnlyDraws)
 {
     context.PreviewMode = true;
-    host.check = CheckValue::Unchecked;
+    host.defaultNames = false;
     Convert();
     EXPECT_FALSE(folder.Exists("Bmp/plane.xaf.BMP"));
     EXPECT_TRUE(host.dialogs.empty());
@@ -115,12 +107,13 @@ TEST_F(TextureToBmpTest, MissingPaletteReportsAndWritesNothing)
 
 TEST_F(TextureToBmpTest, DialogIsSetUpForTheTexture)
 {
-    host.check = CheckValue::Unchecked;
+    host.defaultNames = false;
     host.dialogAnswer = "C:\\Bmp\\custom";
     Convert();
     ASSERT_EQ(host.dialogs.size(), 1u);
-    const SaveDialogRequest& d = host.dialogs[0];
-    EXPECT_EQ(d.flags, 2054);
+    const OutputNameRequest& d = host.dialogs[0];
+    EXPECT_TRUE(d.askBeforeReplacing);
+    EXPECT_TRUE(d.folderMustExist);
     EXPECT_EQ(d.filter, "Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*");
     EXPECT_EQ(d.filterIndex, 2);
     EXPECT_EQ(d.title, "Save Texture under the custom name");
@@ -132,7 +125,7 @@ TEST_F(TextureToBmpTest, DialogIsSetUpForTheTexture)
 
 TEST_F(TextureToBmpTest, CancelledDialogWritesAndShowsNothing)
 {
-    host.check = CheckValue::Unchecked;
+    host.defaultNames = false;
     Convert();
     EXPECT_EQ(host.events, (Events{"dialog", "refresh bitmaps"}));
     EXPECT_TRUE(host.messages.empty());

@@ -50,7 +50,7 @@ public:
     std::deque<std::optional<std::string>> saveAnswers;  // ...unless one is queued here
     std::function<void()> onMessage;                      // runs while a message box is "open"
     std::vector<std::string> messages;      // "title: text"
-    std::vector<SaveDialogRequest> saveDialogs;
+    std::vector<forms::SaveDialogRequest> saveDialogs;
     std::vector<QPointer<forms::Form>> modalForms;
     bool answerYes = true;
     std::vector<std::string> questions;     // "title: text"
@@ -98,7 +98,7 @@ public:
         openDialogs.push_back(request);
         return openAnswer;
     }
-    std::optional<std::string> SaveFileDialog(const SaveDialogRequest& request) override
+    std::optional<std::string> SaveFileDialog(const forms::SaveDialogRequest& request) override
     {
         saveDialogs.push_back(request);
         if (saveAnswers.empty())

@@ -44,7 +44,7 @@ private slots:
     // whether only an existing file may be chosen.
     void fileDialogsFollowTheirFlags_data()
     {
-        using namespace dialog_flags;
+        using namespace forms::dialog_flags;
         QTest::addColumn<bool>("save");
         QTest::addColumn<int>("flags");
         QTest::addColumn<bool>("existingOnly");
@@ -72,7 +72,7 @@ private slots:
             }
         });
         const std::optional<std::string> chosen = save
-            ? services.SaveFileDialog(SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "x", "C:\\"})
+            ? services.SaveFileDialog(forms::SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "x", "C:\\"})
             : services.OpenFileDialog(forms::OpenDialogRequest{flags, "All Files (*.*)|*.*", 1, "Open", 0});
 
         QVERIFY(!chosen);
@@ -88,7 +88,7 @@ private slots:
     {
         QTest::addColumn<int>("flags");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("path must exist") << int(dialog_flags::kPathMustExist) << 1;
+        QTest::newRow("path must exist") << int(forms::dialog_flags::kPathMustExist) << 1;
         QTest::newRow("any path") << 0 << 0;
     }
     void aMissingFolderIsRefusedWhenThePathMustExist()
@@ -122,7 +122,7 @@ private slots:
         driver.start(10);
 
         const std::optional<std::string> chosen
-            = services.SaveFileDialog(SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "", "C:\\"});
+            = services.SaveFileDialog(forms::SaveDialogRequest{flags, "All Files (*.*)|*.*", 1, "Save", "", "C:\\"});
         driver.stop();
 
         QCOMPARE(warned.size(), warnings);

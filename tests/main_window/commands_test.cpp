@@ -56,6 +56,12 @@ private slots:
         f.services.saveAnswers = {"C:\\bmp\\first", "C:\\bmp\\second", "C:\\bmp\\third"};
         w.OnBtnBmpClick();
         QCOMPARE(f.services.saveDialogs.size(), std::size_t(3));
+        // Asks before replacing, hides the read-only box, refuses a missing folder.
+        QCOMPARE(f.services.saveDialogs[0].flags, 2054);
+        QCOMPARE(f.services.saveDialogs[0].title, std::string("Save Texture under the custom name"));
+        QCOMPARE(f.services.saveDialogs[0].filter, std::string("Bitmaps (*.BMP)|*.BMP| All Files (*.*)|*.*"));
+        QCOMPARE(f.services.saveDialogs[0].filterIndex, 2);
+        QCOMPARE(f.services.saveDialogs[0].initialFolder, std::string("C:\\bmp"));
         QCOMPARE(f.services.saveDialogs[0].proposedName, std::string("a"));
         QCOMPARE(f.services.saveDialogs[1].proposedName, std::string("c"));
         QCOMPARE(f.services.saveDialogs[2].proposedName, std::string("d"));
@@ -63,6 +69,30 @@ private slots:
         QVERIFY(f.services.messages.empty());
         QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(3)); // the last one stays in view
         QCOMPARE(w.File2->Names(), (std::vector<std::string>{"x.bmp", "y.bmp"})); // "first".. have no .bmp
+    }
+
+    // Only an unticked box asks for names; greyed counts as ticked.
+    void check1SaysWhetherNamesAreAsked_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("unticked") << 0 << true;
+        QTest::newRow("ticked") << 1 << false;
+        QTest::newRow("greyed") << 2 << false;
+    }
+    void check1SaysWhetherNamesAreAsked()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, asked);
+        WindowFixture f;
+        MainApp& w = *f.window;
+        w.SetCheck1Value(check);
+        Select(*w.File1, {1});
+        f.services.saveAnswers = {"C:\\bmp\\named"};
+        w.OnBtnBmpClick();
+        QCOMPARE(f.services.saveDialogs.size(), std::size_t(asked ? 1 : 0));
+        QVERIFY(f.folder.Exists(asked ? "bmp/named" : "bmp/b.xaf.BMP"));
+        QVERIFY(!f.folder.Exists(asked ? "bmp/b.xaf.BMP" : "bmp/named"));
     }
 
     void aFailingFileIsReportedAndTheRestConverted()
@@ -135,13 +165,16 @@ private slots:
         Select(*w.File1, {3, 1});
         w.OnFile1Click();
         QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(1));
-        QVERIFY(!Shared().PreviewMode);
         QCOMPARE(w.File2->Names(), (std::vector<std::string>{"x.bmp", "y.bmp"})); // nothing written
 
         Select(*w.File1, {});
         w.OnFile1Click(); // the last selected item removed: the picture stays
         QCOMPARE(f.QuickViewColour(), WindowFixture::TextureColour(1));
-        QVERIFY(!Shared().PreviewMode);
+
+        // The button still converts: the quick views left nothing behind.
+        Select(*w.File1, {3});
+        w.OnBtnBmpClick();
+        QCOMPARE(w.File2->Names(), (std::vector<std::string>{"d.xaf.BMP", "x.bmp", "y.bmp"}));
     }
 
     void clickingAnItemShowsIt()

@@ -53,8 +53,8 @@ public:
         if (!problem)
             problem = std::string(text);
     }
-    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
+    bool UsesDefaultNames() override { return true; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest&) override { return std::nullopt; }
     QuickViewSurface& QuickView() override { return m_noView; }
     void RefreshFileList(FileListId) override {}
 

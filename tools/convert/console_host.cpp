@@ -104,7 +104,8 @@ void ConsoleHost::FileWritten(const std::string& path)
     m_out << AsGiven(path) << '\n';
 }
 
-void ConsoleHost::BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours)
+void ConsoleHost::BitmapColoursRead(const EngineContext&, const platform::BitmapInfoHeader& info,
+    std::span<const std::uint8_t> colours)
 {
     // Accepted, yet not a picture this conversion keeps: say what it is. Only
     // then is the file opened again, so a clean batch costs nothing more.

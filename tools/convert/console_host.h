@@ -45,8 +45,8 @@ public:
     void ShowCriticalError(std::string_view text) override;
     void ShowExplainedError(std::string_view text, const ErrorDetail& detail) override;
     void Warn(std::string_view text) override;
-    CheckValue DefaultNamesValue() override { return CheckValue::Checked; }
-    std::optional<std::string> ShowSaveDialog(const SaveDialogRequest&) override { return std::nullopt; }
+    bool UsesDefaultNames() override { return true; }
+    std::optional<std::string> AskOutputName(const OutputNameRequest&) override { return std::nullopt; }
     QuickViewSurface& QuickView() override { return m_noView; }
     void RefreshFileList(FileListId) override {}
     bool SkipExisting(const std::string& targetPath) override;
@@ -57,7 +57,8 @@ public:
     }
     bool KeepsExistingFiles() const override { return m_existing == ExistingTargets::NoClobber; }
     void FileWritten(const std::string& path) override;
-    void BitmapColoursRead(const platform::BitmapInfoHeader& info, std::span<const std::uint8_t> colours) override;
+    void BitmapColoursRead(const EngineContext& context, const platform::BitmapInfoHeader& info,
+        std::span<const std::uint8_t> colours) override;
     std::string RemapAdvice() const override { return ConverterRemapAdvice(); }
 
 private:
