@@ -241,7 +241,8 @@ std::optional<std::string> MissingValue(const CommandLine& line)
             [&](const GivenOption& given) { return given.option == &option; });
         if (last == line.options.rend() || last->value.empty()) {
             std::string argument(option.argument);
-            std::ranges::transform(argument, argument.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::ranges::transform(argument, argument.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             return "no " + std::string(option.longName) + " " + argument + " given";
         }
     }
@@ -345,7 +346,8 @@ std::string HelpOptionLines()
             continue;
         if (!option.group.empty() && option.group != group) {
             const auto heading = std::ranges::find(kGroups, option.group, &OptionGroup::name);
-            lines += entry(std::string(heading->name), heading->help);
+            if (heading != kGroups.end())
+                lines += entry(std::string(heading->name), heading->help);
         }
         group = option.group;
         std::string label = option.nested ? "  " : "";
