@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The converter's bash completion, as bash calls it: the script is sourced,
-# then its function runs with COMP_WORDS and COMP_CWORD set for a command
-# line being typed, in a folder of every kind of file the commands read.
+# The converter's bash completion as the build wrote it, as bash calls it:
+# the script is sourced, then its function runs with COMP_WORDS and
+# COMP_CWORD set for a command line being typed, in a folder of every kind of
+# file the commands read.
 #
 #     bash_completion_test.sh COMPLETION_SCRIPT
 set -uo pipefail
@@ -39,15 +40,18 @@ expect() {
 }
 
 # Commands.
-expect '--help|--version|-h|check|to-bmp|to-texture' ''
+expect '--help|--version|-h|check|to-bmp|to-texture|watch' ''
 expect 'to-bmp|to-texture' to-
 expect 'check' ch
 # Options, as each command takes them; -n and -b exclude each other.
 expect '--|--backup|--no-clobber|--out|--palette' to-bmp --
 expect '--|--backup|--no-clobber|--out|--palette|--remap' to-texture --
 expect '--|--palette|--remap|-0|-p' check -
+expect '--|--out|--palette|--remap|-o|-p' watch -
 expect '--|--out|--palette|-0|-o|-p' to-bmp -b -
 expect '--|--palette' to-texture --remap --no-clobber -o paint --
+expect '--|--palette|--remap|-p' watch --out=paint -
+expect '' to-bmp --remap=
 # Files by what each command reads, case aside; folders to get to them.
 expect '-x.xaf|WING.XAF|my skins|paint|plane.xaf' to-bmp ''
 expect 'my skins/nose.xaf' to-bmp 'my skins/'
@@ -55,6 +59,7 @@ expect 'my skins|paint|tail.xaf.BMP' to-texture ''
 expect 'my skins|paint|photo.png|tail.xaf.BMP' to-texture --remap ''
 expect '-x.xaf|WING.XAF|my skins|paint|pal.bin|photo.png|plane.xaf|tail.xaf.BMP' check ''
 expect 'my skins|paint|photo.png|tail.xaf.BMP' check --remap ''
+expect 'my skins|paint|tail.xaf.BMP' watch -o paint ''
 expect '' to-bmp no
 # Option values: folders for --out, palettes for --palette, in every spelling.
 expect 'my skins|paint' to-bmp -o ''

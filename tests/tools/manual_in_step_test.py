@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The manual page and --help name the same options.
 
-    manual_in_step_test.py CONVERTER MANUAL_PAGE_IN
+    manual_in_step_test.py CONVERTER MANUAL_PAGE
 
-Every option `quillmarsh-convert --help` prints is in the manual page, and
-every option the manual page names is in --help: an option added to one and
-forgotten in the other fails here.
+Every option `quillmarsh-convert --help` prints is in the manual page the
+build wrote, and every option the manual page names is in --help. Their
+option lists come from one table; their synopses and descriptions are
+written by hand, and an option named in one and forgotten in the other fails
+here, as does a manual that lost the table's list.
 """
 
 import re

@@ -13,10 +13,10 @@
 #include "tools/convert/check.h"
 #include "tools/convert/console_host.h"
 #include "tools/convert/input_names.h"
+#include "tools/convert/options.h"
 #include "tools/convert/standard_output.h"
 #include "tools/convert/watch.h"
 
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr char kUsage[] =
+// --help before its option lines, which the table of options gives.
+constexpr char kSynopsisAndCommands[] =
     "usage: quillmarsh-convert to-bmp [-p FILE] [EXISTING] [-0] -o FOLDER [--] TEXTURE...\n"
     "       quillmarsh-convert to-texture [-p FILE] [EXISTING] [-0] -o FOLDER [--] BITMAP...\n"
     "       quillmarsh-convert to-texture --remap [-p FILE] [EXISTING] [-0] -o FOLDER [--] PICTURE...\n"
@@ -47,19 +48,10 @@ constexpr char kUsage[] =
     "            refused and why, what to do, and a bitmap's colours against the palette\n"
     "            and, when they would not come through intact, what --remap would give\n"
     "  --remap   judges each file as to-texture --remap would convert it\n"
-    "\n"
-    "-o, --out FOLDER      the folder to write into; it must exist\n"
-    "-p, --palette FILE    the palette (default: the pal.bin --version names)\n"
-    "EXISTING              what becomes of an output file that exists already\n"
-    "                      (default: replaced)\n"
-    "  -n, --no-clobber    keep it and skip the input, saying so on standard error\n"
-    "                      (not a problem for the exit status)\n"
-    "  -b, --backup        keep it as NAME~, replacing an older NAME~\n"
-    "-                     among the inputs: the names on standard input, one per\n"
-    "  -0                  line, or separated by NUL bytes (find ... -print0);\n"
-    "                      a file named - is ./-\n"
-    "--                    ends the options: a name after it may begin with -\n"
-    "                      (-x.xaf); any other argument beginning with - is an option\n"
+    "\n";
+
+// --help after its option lines.
+constexpr char kWatchAndStatus[] =
     "\n"
     "watch       converts each bitmap written or replaced later under the paths\n"
     "            given (a folder: its *.bmp files, not its subfolders') into\n"
@@ -73,6 +65,12 @@ constexpr char kUsage[] =
     "check: 0 when every file would convert with its colours intact, 1 otherwise.\n"
     "check --remap: 0 when every picture would remap exactly, 1 otherwise.\n";
 
+int PrintUsage()
+{
+    std::cout << kSynopsisAndCommands << HelpOptionLines() << kWatchAndStatus;
+    return 0;
+}
+
 // The version, and the palette to-bmp uses when given none.
 int PrintVersion()
 {
@@ -85,7 +83,7 @@ int PrintVersion()
 int UsageError(const std::string& problem)
 {
     // The synopsis only: the whole help would push the problem off the screen.
-    const std::string_view usage(kUsage);
+    const std::string_view usage(kSynopsisAndCommands);
     std::cerr << "quillmarsh-convert: " << problem << "\n" << usage.substr(0, usage.find("\n\n") + 1)
               << "Try 'quillmarsh-convert --help' for more information.\n";
     return 2;
@@ -115,88 +113,40 @@ std::string AsGiven(const std::optional<std::string>& given, const std::string& 
 }
 
 struct Arguments {
-    enum class Command { ToBmp, ToTexture, Check } command;
+    Command command;
     std::string out;
     std::optional<std::string> palette;
     bool remap = false;
     bool nulSeparated = false;
     ConsoleHost::ExistingTargets existing = ConsoleHost::ExistingTargets::Replace;
     std::vector<std::string> inputs;
-    bool watch = false; // converts as to-texture, each later save of the inputs
 };
 
 // The command's options and inputs, or the usage error that ends the run.
 std::variant<Arguments, int> ParseArguments(int argc, char** argv)
 {
+    std::variant<CommandLine, std::string> parsed = ParseCommandLine({argv + 1, argv + argc});
+    if (const std::string* problem = std::get_if<std::string>(&parsed))
+        return UsageError(*problem);
+    CommandLine& line = std::get<CommandLine>(parsed);
     Arguments args;
-    const std::string command = argv[1];
-    if (command == "to-bmp")
-        args.command = Arguments::Command::ToBmp;
-    else if (command == "to-texture")
-        args.command = Arguments::Command::ToTexture;
-    else if (command == "check")
-        args.command = Arguments::Command::Check;
-    else if (command == "watch") {
-        args.command = Arguments::Command::ToTexture;
-        args.watch = true;
-    }
-    else
-        return UsageError("unknown command '" + command + "'");
-    const bool converting = args.command != Arguments::Command::Check;
-
-    bool optionsDone = false;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        // A lone "-" is the names on standard input; after "--" a name may begin with "-".
-        if (optionsDone || arg == InputNames::kFromStandardInput || !arg.starts_with("-")) {
-            args.inputs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsDone = true;
-            continue;
-        }
-        // --out=FOLDER and --palette=FILE, as GNU tools take them.
-        std::optional<std::string> attached;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
-            attached = arg.substr(equals + 1);
-            arg.resize(equals);
-        }
-        const std::string option = arg == "-o" ? "--out" : arg == "-p" ? "--palette" : arg == "-n" ? "--no-clobber"
-            : arg == "-b" ? "--backup" : arg;
-        const bool takesValue = option == "--palette" || (option == "--out" && converting);
-        // Not taken for a file: a mistyped option would otherwise be "not found" at best.
-        const auto unknown = [&] {
-            return UsageError("unknown option '" + std::string(argv[i]) + "' for " + command
-                + " (a file whose name begins with - goes after --)");
-        };
-        // Each save replaces the texture of the one before; no names come on standard input.
-        if (args.watch && (option == "-0" || option == "--no-clobber" || option == "--backup"))
-            return unknown();
-        if (attached && !takesValue)
-            return unknown();
-        if (takesValue) {
-            if (!attached && i + 1 >= argc)
-                return UsageError(arg + " needs a value");
-            (option == "--out" ? args.out : args.palette.emplace()) = attached ? *attached : argv[++i];
-        } else if (option == "-0") {
-            args.nulSeparated = true;
-        } else if (option == "--remap" && args.command != Arguments::Command::ToBmp) {
-            args.remap = true;
-        } else if (converting && (option == "--no-clobber" || option == "--backup")) {
-            const auto chosen = option == "--backup" ? ConsoleHost::ExistingTargets::Backup
-                                                     : ConsoleHost::ExistingTargets::NoClobber;
-            if (args.existing != ConsoleHost::ExistingTargets::Replace && args.existing != chosen)
-                return UsageError("--no-clobber and --backup cannot be used together");
-            args.existing = chosen;
-        } else {
-            return unknown();
+    args.command = line.command;
+    args.inputs = std::move(line.inputs);
+    for (GivenOption& given : line.options) {
+        switch (given.option->id) {
+        case OptionId::Out: args.out = std::move(given.value); break;
+        case OptionId::Palette: args.palette = std::move(given.value); break;
+        case OptionId::Remap: args.remap = true; break;
+        case OptionId::NoClobber: args.existing = ConsoleHost::ExistingTargets::NoClobber; break;
+        case OptionId::Backup: args.existing = ConsoleHost::ExistingTargets::Backup; break;
+        case OptionId::NulSeparated: args.nulSeparated = true; break;
+        // Never among a command's options: names, or given alone.
+        case OptionId::StandardInput:
+        case OptionId::EndOfOptions:
+        case OptionId::Help:
+        case OptionId::Version: break;
         }
     }
-    if (converting && args.out.empty())
-        return UsageError("no --out folder given");
-    if (args.inputs.empty())
-        return UsageError("no input files given");
     if (const std::optional<std::string> problem = InputNamesProblem(args.inputs, args.nulSeparated))
         return UsageError(*problem);
     return args;
@@ -229,6 +179,117 @@ std::variant<std::vector<WatchedPath>, int> WatchedPathsOf(const std::vector<std
     return paths;
 }
 
+// Converts file after file as to-bmp, to-texture or to-texture --remap does,
+// with what they share made once for the whole batch.
+class Converter {
+public:
+    explicit Converter(const Arguments& args)
+        : m_args(args)
+        , m_host(args.out, std::cout, std::cerr, args.existing)
+    {
+    }
+
+    // Checks the output folder and the palette and opens what --remap needs:
+    // the exit status that ends the run before any file, or nothing.
+    std::optional<int> Prepare();
+    void Convert(const std::string& input, const std::string& path);
+    ConsoleHost& host() { return m_host; }
+
+private:
+    const Arguments& m_args;
+    std::string m_outFolder;
+    EngineContext m_context;
+    std::unique_ptr<PictureDecoder> m_decoder;
+    std::optional<RemapConversion> m_remap;
+    ConsoleHost m_host;
+    ConversionBuffers m_buffers; // one set for the whole batch: a file costs no allocation
+};
+
+std::optional<int> Converter::Prepare()
+{
+    std::error_code error;
+    const std::optional<std::string> outFolder = ProgramPathOf(m_args.out);
+    if (!std::filesystem::is_directory(m_args.out, error) || !outFolder)
+        return UsageError("--out '" + m_args.out + "' is not a folder");
+    m_outFolder = *outFolder;
+    const std::optional<std::string> palette = PalettePathOf(m_args.palette);
+    if (!palette)
+        return UsageError("--palette '" + *m_args.palette + "' cannot be opened");
+    m_context.PalettePath = *palette;
+
+    if (m_args.remap) {
+        m_decoder = MakePictureDecoder();
+        if (!m_decoder)
+            return NoImageLibrary();
+        m_remap.emplace(*m_decoder);
+        // Said once for the batch, not once a picture: none could be converted.
+        if (!LoadPaletteForRemap(*m_remap, *palette, AsGiven(m_args.palette, *palette), std::cerr))
+            return FinishStandardOutput(1);
+    } else if (m_args.command != Command::ToBmp) {
+        // The bitmaps' colour tables are compared with the palette; without one, nothing stops.
+        std::optional<std::vector<std::uint8_t>> colours =
+            ReadPaletteForComparison(*palette, AsGiven(m_args.palette, *palette), std::cerr);
+        if (colours)
+            m_host.ComparePalettesWith(std::move(*colours), FileNameOf(*palette));
+    }
+    return std::nullopt;
+}
+
+void Converter::Convert(const std::string& input, const std::string& path)
+{
+    m_host.BeginInput(input, path);
+    if (m_args.command == Command::ToBmp) {
+        TextureToBmpWith(m_buffers, path, m_outFolder, m_context, m_host);
+    } else if (m_remap) {
+        const RemapOutcome outcome = m_remap->Convert(path, m_outFolder, m_context, m_host);
+        if (outcome.written && !m_host.skipped())
+            for (const std::string& warning : RemapWarnings(outcome))
+                m_host.Warn(warning);
+    } else {
+        BmpToTextureWith(m_buffers, path, m_outFolder, m_context, m_host);
+    }
+}
+
+// quillmarsh-convert to-bmp|to-texture [--remap] [-p FILE] [EXISTING] [-0] -o FOLDER NAME...
+int ConvertCommand(const Arguments& args, InputNames& inputs)
+{
+    Converter converter(args);
+    if (const std::optional<int> stop = converter.Prepare())
+        return *stop;
+    ConsoleHost& host = converter.host();
+    while (const std::optional<std::string> input = inputs.Next()) {
+        if (const std::optional<RefusedName> refused = RefusalOf(*input)) {
+            host.BeginInput(refused->shown);
+            host.Report(refused->reason);
+            continue;
+        }
+        const std::optional<std::string> path = ProgramPathOf(*input);
+        if (!path) {
+            host.BeginInput(*input);
+            host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
+            continue;
+        }
+        converter.Convert(*input, *path);
+    }
+    return FinishStandardOutput(host.anyMessage() ? 1 : 0);
+}
+
+// quillmarsh-convert watch [--remap] [-p FILE] -o FOLDER BITMAP_OR_FOLDER...
+int WatchCommand(const Arguments& args)
+{
+    std::variant<std::vector<WatchedPath>, int> paths = WatchedPathsOf(args.inputs);
+    if (const int* usageError = std::get_if<int>(&paths))
+        return *usageError;
+    Converter converter(args);
+    if (const std::optional<int> stop = converter.Prepare())
+        return *stop;
+    const auto convert = [&](const std::string& input, const std::string& path) {
+        converter.Convert(input, path);
+        std::cout.flush(); // a script reading the list learns of each texture as it is written
+    };
+    return FinishStandardOutput(WatchForSaves(std::get<std::vector<WatchedPath>>(paths), convert, std::cerr));
+}
+
 // quillmarsh-convert check [--remap] [--palette FILE] [-0] FILE...
 int CheckCommand(const Arguments& args, InputNames& inputs)
 {
@@ -253,12 +314,10 @@ int CheckCommand(const Arguments& args, InputNames& inputs)
 
 int Run(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
-        return FinishStandardOutput(0);
+    if (argc == 2) {
+        if (const Option* alone = AloneOption(argv[1]))
+            return FinishStandardOutput(alone->id == OptionId::Help ? PrintUsage() : PrintVersion());
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return FinishStandardOutput(PrintVersion());
     if (argc < 2)
         return UsageError("no command given");
 
@@ -266,88 +325,12 @@ int Run(int argc, char** argv)
     if (const int* usageError = std::get_if<int>(&parsed))
         return *usageError;
     Arguments& args = std::get<Arguments>(parsed);
-    std::vector<WatchedPath> watched;
-    if (args.watch) {
-        std::variant<std::vector<WatchedPath>, int> paths = WatchedPathsOf(args.inputs);
-        if (const int* usageError = std::get_if<int>(&paths))
-            return *usageError;
-        watched = std::move(std::get<std::vector<WatchedPath>>(paths));
-    }
+    if (args.command == Command::Watch)
+        return WatchCommand(args);
     if (args.nulSeparated)
         ReadStandardInputAsBytes();
     InputNames inputs(std::move(args.inputs), args.nulSeparated ? '\0' : '\n', std::cin);
-    if (args.command == Arguments::Command::Check)
-        return CheckCommand(args, inputs);
-
-    std::error_code error;
-    const std::optional<std::string> outFolder = ProgramPathOf(args.out);
-    if (!std::filesystem::is_directory(args.out, error) || !outFolder)
-        return UsageError("--out '" + args.out + "' is not a folder");
-
-    EngineContext context;
-    if (args.palette) {
-        const std::optional<std::string> palette = ProgramPathOf(*args.palette);
-        if (!palette)
-            return UsageError("--palette '" + *args.palette + "' cannot be opened");
-        context.PalettePath = *palette;
-    } else {
-        context.PalettePath = FindFileLocations(FolderOf(ExePath())).paletteFile;
-    }
-
-    std::unique_ptr<PictureDecoder> decoder;
-    std::optional<RemapConversion> remap;
-    if (args.remap) {
-        decoder = MakePictureDecoder();
-        if (!decoder)
-            return NoImageLibrary();
-        remap.emplace(*decoder);
-        // Said once for the batch, not once a picture: none could be converted.
-        if (!LoadPaletteForRemap(*remap, context.PalettePath, AsGiven(args.palette, context.PalettePath), std::cerr))
-            return FinishStandardOutput(1);
-    }
-
-    ConsoleHost host(args.out, std::cout, std::cerr, args.existing);
-    // The bitmaps' colour tables are compared with the palette; without one, nothing stops.
-    if (args.command == Arguments::Command::ToTexture && !remap) {
-        std::optional<std::vector<std::uint8_t>> palette =
-            ReadPaletteForComparison(context.PalettePath, AsGiven(args.palette, context.PalettePath), std::cerr);
-        if (palette)
-            host.ComparePalettesWith(std::move(*palette), FileNameOf(context.PalettePath));
-    }
-    ConversionBuffers buffers; // one set for the whole batch: a file costs no allocation
-    const auto convert = [&](const std::string& input, const std::string& path) {
-        host.BeginInput(input, path);
-        if (args.command == Arguments::Command::ToBmp) {
-            TextureToBmpWith(buffers, path, *outFolder, context, host);
-        } else if (remap) {
-            const RemapOutcome outcome = remap->Convert(path, *outFolder, context, host);
-            if (outcome.written && !host.skipped())
-                for (const std::string& warning : RemapWarnings(outcome))
-                    host.Warn(warning);
-        } else
-            BmpToTextureWith(buffers, path, *outFolder, context, host);
-    };
-    if (args.watch) {
-        return FinishStandardOutput(WatchForSaves(watched, [&](const std::string& input, const std::string& path) {
-            convert(input, path);
-            std::cout.flush(); // a script reading the list learns of each texture as it is written
-        }, std::cerr));
-    }
-    while (const std::optional<std::string> input = inputs.Next()) {
-        if (const std::optional<RefusedName> refused = RefusalOf(*input)) {
-            host.BeginInput(refused->shown);
-            host.Report(refused->reason);
-            continue;
-        }
-        const std::optional<std::string> path = ProgramPathOf(*input);
-        if (!path) {
-            host.BeginInput(*input);
-            host.Report("This path cannot be used: it is relative to a removed folder, or a name in it contains a backslash");
-            continue;
-        }
-        convert(*input, *path);
-    }
-    return FinishStandardOutput(host.anyMessage() ? 1 : 0);
+    return args.command == Command::Check ? CheckCommand(args, inputs) : ConvertCommand(args, inputs);
 }
 
 } // namespace
