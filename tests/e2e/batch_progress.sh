@@ -12,7 +12,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 readonly FILES=60000
-readonly FILE1_EDGE=10
 readonly PROGRESS_TITLE=Converting
 readonly BITMAP_BYTES=66614
 readonly CANCEL_RIGHT=50 CANCEL_BOTTOM=20 # from the window's bottom right corner

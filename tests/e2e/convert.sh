@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Where things are in the 640x480 main window.
-readonly FILE1_EDGE=10 FILE2_EDGE=157 # left of the names, inside the selection bar
+readonly FILE2_EDGE=157 # as FILE1_EDGE, for the bitmap list
 readonly BMP_BUTTON_X=358 BMP_BUTTON_Y=324
 readonly BITMAP_BYTES=66614 HEADER_BYTES=1078
 

@@ -12,7 +12,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly FILE1_EDGE=10
 readonly PREVIEW_TITLE="Preview Aircraft Textures"
 
 e2e_init "$@"

@@ -14,8 +14,8 @@ readonly PY=/usr/bin/python3 # the one with PIL
 # file list, its first row and a row's height, and the quick view's corner.
 readonly FILE1_X=60 FILE2_X=222 ROW_TOP=12 ROW_HEIGHT=17
 readonly VIEW_X=324 VIEW_Y=11 # Picture1, 256x256
-# The texture list's left edge and where its names end, for list_state; how
-# soon a list must show a change made on disk.
+# The texture list left of its names, inside the selection bar, and where
+# its names end; how soon a list must show a change made on disk.
 readonly FILE1_EDGE=10 FILE1_TEXT_RIGHT=120
 readonly IN_TIME_MS=1000
 
