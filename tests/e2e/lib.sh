@@ -241,27 +241,33 @@ wait_for_file() { # file what [seconds]
 # The y of the middle of row $1 (from 0) of a file list, in client pixels.
 row_y() { echo $((ROW_TOP + $1 * ROW_HEIGHT + ROW_HEIGHT / 2)); }
 
-# The texture list as drawn: "rows=<rows down to the last name> sel=<selected rows>".
+# The texture list as drawn: "rows=<names shown> sel=<rows of the selected
+# names>". Names are found as lines of text, so that rows of any height
+# count (the Windows program's are taller).
 list_state() {
     local shot=$STATE_DIR/list.png
     shoot_main "$shot"
-    "$PY" - "$shot" "$FILE1_EDGE" "$FILE1_TEXT_RIGHT" "$ROW_TOP" "$ROW_HEIGHT" <<'EOF'
+    "$PY" - "$shot" "$FILE1_EDGE" "$FILE1_TEXT_RIGHT" "$ROW_TOP" "$((ROW_TOP + 9 * ROW_HEIGHT))" <<'EOF'
 import sys
 from PIL import Image
-shot, edge, right, top, height = sys.argv[1], *map(int, sys.argv[2:])
+shot, edge, right, top, bottom = sys.argv[1], *map(int, sys.argv[2:])
 image = Image.open(shot).convert("RGB")
-named, selected = 0, []
-for row in range(9):
-    middle = top + row * height + height // 2
-    r, g, b = image.getpixel((edge, middle))
-    if b > r + 80 and r < 120:
-        selected.append(str(row))
+def inked(y):
     # A name is dark on white, or light on the selection's blue: either way
-    # some pixel of the row stands out from the row's left edge.
-    band = [image.getpixel((x, y)) for x in range(edge + 4, right) for y in range(middle - 4, middle + 5)]
-    if any(sum(abs(a - c) for a, c in zip(p, (r, g, b))) > 150 for p in band):
-        named = row + 1
-print(f"rows={named} sel={','.join(selected)}")
+    # some pixel of it stands out from the row's left edge.
+    back = image.getpixel((edge, y))
+    return any(sum(abs(a - c) for a, c in zip(image.getpixel((x, y)), back)) > 150 for x in range(edge + 4, right))
+lines, first = [], None
+for y in range(top, bottom + 1):
+    if inked(y) and y < bottom:
+        first = y if first is None else first
+    elif first is not None:
+        if y - first >= 5:  # a focus frame's dotted edge is no name
+            lines.append((first + y) // 2)
+        first = None
+selected = [str(n) for n, middle in enumerate(lines)
+            if (lambda r, g, b: b > r + 80 and r < 120)(*image.getpixel((edge, middle)))]
+print(f"rows={len(lines)} sel={','.join(selected)}")
 EOF
 }
 
