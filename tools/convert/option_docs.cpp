@@ -61,11 +61,11 @@ std::string Manual()
     return text;
 }
 
-std::string Joined(const std::vector<std::string_view>& words)
+std::string Joined(const std::vector<std::string_view>& words, std::string_view separator = " ")
 {
     std::string text;
     for (const std::string_view word : words)
-        text += (text.empty() ? "" : " ") + std::string(word);
+        text += (text.empty() ? "" : std::string(separator)) + std::string(word);
     return text;
 }
 
@@ -104,9 +104,8 @@ std::string Completion()
     for (const Option& option : Options()) {
         if (option.value == ValueKind::None)
             continue;
-        text += "    " + std::string(option.shortName.empty() ? "" : std::string(option.shortName) + " | ")
-            + std::string(option.longName) + ") value=" + (option.value == ValueKind::Folder ? "folder" : "palette")
-            + " ;;\n";
+        text += "    " + Joined(NamesOf(option), " | ") + ") value="
+            + (option.value == ValueKind::Folder ? "folder" : "palette") + " ;;\n";
     }
     text += "    *) value= ;;\n    esac\n}\n";
 
