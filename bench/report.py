@@ -9,6 +9,7 @@ Every ratio is taken round by round (both sides of a round ran back to back)
 and shown as median [min-max]; a target is judged on the median.
 """
 
+import fnmatch
 import json
 import os
 import platform
@@ -42,6 +43,11 @@ TARGETS = [
     ("converter ≤ 1.3 × plain loop's time, {case}", "convert", "{d}, {m}", "converter", "plain", 1.3),
     ("--remap, palette shuffled ≤ 3 × to-texture", "remap", "to-texture and --remap", "shuffled", "texture", 3),
     ("--remap, 24-bit ≤ 3 × to-texture", "remap", "to-texture and --remap", "rgb24", "texture", 3),
+    ("--remap ≤ Pillow quantize's processor time, one palette a batch, {case}", "remap", "processor time, *",
+     "batch", "quantize", 1),
+    ("--remap ≤ Pillow quantize's processor time, a palette a picture, {case}", "remap", "processor time, *",
+     "single", "quantize_single", 1),
+    ("--remap ≤ 10 × one table load a pixel, {case}", "remap", "processor time, *", "batch", "floor", 10),
     ("check ≤ to-texture's time", "convert", "check vs to-texture", "check", "converter", 1),
     ("window batch ≤ 1.3 × converter, {case}", "window", "*", "window", "converter", 1.3),
     ("preview ≤ 1.3 × minimal Qt window, {case}", "preview", "*", "preview", "floor", 1.3),
@@ -148,8 +154,8 @@ class Report:
 
     def judge(self):
         for title, bench, case, numerator, denominator, limit in TARGETS:
-            if case == "*":
-                cases = [c for b, c in self.times if b == bench]
+            if "*" in case:
+                cases = [c for b, c in self.times if b == bench and fnmatch.fnmatchcase(c, case)]
             elif "{d}" in case:
                 cases = [f"{d}, {m}" for d in ("to-bmp", "to-texture") for m in ("new files", "overwrite")]
             else:

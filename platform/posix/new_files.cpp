@@ -58,12 +58,16 @@ bool IsTemporaryName(std::string_view name)
     return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
-// A writer holds a lock on its temporary file from just after making it
-// until it is named or gone (OpenTemporary, NameUnnamed), so a file of ours
-// that nobody holds is a killed writer's: a process id would not tell, being
-// another PID namespace's, or reused. The first replacing write of a run into
-// a folder removes such files. Only local file systems come here, whose locks
-// are this machine's.
+// A killed writer's temporary files are removed by the first write of a
+// later run into the folder, which must never take a live writer's: a
+// process id would not tell, being another PID namespace's, or reused. So a
+// writer holds the folder shared (flock) from before its first temporary file
+// there until it ends, and a clean-up runs only while it holds the folder
+// exclusively, when no writer of this kind is about. A writer that could not
+// hold the folder, as older versions did, holds each of its files instead,
+// from just after making it until it is named or gone (OpenTemporary,
+// NameUnnamed), and the clean-up leaves files held. Only local file systems
+// come here, whose locks are this machine's.
 void RemoveLeftovers(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
@@ -105,6 +109,26 @@ bool IsLocal(unsigned long type)
     constexpr unsigned long kF2fs = 0xF2F52010;
     return CloseCannotFail(type) || KeepsFilesInMemoryOnly(type) || type == kF2fs;
 }
+
+// A clean-up holds a folder exclusively only while it looks through it, so
+// a writer that finds one at work waits for it, though not for ever: a
+// stopped process's lock would otherwise stop it too.
+bool LockWithin(int fd, int operation)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return false;
+        usleep(1000);
+    }
+    return false;
+}
+
+std::mutex g_heldLock;
+// Each folder this process writes into, with the descriptor that holds it,
+// or -1 where it could not.
+std::map<std::string, int, std::less<>> g_held;
 
 std::mutex g_foldersLock;
 std::map<std::string, posix::FolderFacts, std::less<>> g_folders;
@@ -165,8 +189,36 @@ std::string TempPathFor(const std::string& target)
     return target.substr(0, slash + 1) + "." + name + suffix;
 }
 
+bool HoldFolder(const std::string& folder, bool takesUnnamed)
+{
+    const std::lock_guard<std::mutex> guard(g_heldLock);
+    if (const auto known = g_held.find(folder); known != g_held.end())
+        return known->second >= 0;
+    // Past so many folders, a long-lived program's later ones go without,
+    // their files each held, rather than keep a descriptor open for every one.
+    if (g_held.size() >= kMostFoldersHeld)
+        return false;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct statfs system {};
+    if (fd >= 0 && fstatfs(fd, &system) == 0 && (takesUnnamed || IsLocal(static_cast<unsigned long>(system.f_type)))) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveLeftovers(folder);
+        if (!LockWithin(fd, LOCK_SH)) {
+            close(fd);
+            fd = -1;
+        }
+    } else if (fd >= 0) {
+        // Nobody cleans up elsewhere, so there is nothing to hold off.
+        close(fd);
+        fd = -1;
+    }
+    g_held.emplace(folder, fd);
+    return fd >= 0;
+}
+
 int OpenTemporary(const std::string& target, std::string& temp)
 {
+    const bool folderHeld = HoldFolder(FolderOfTarget(target), false);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = TempPathFor(target);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -175,6 +227,8 @@ int OpenTemporary(const std::string& target, std::string& temp)
                 continue;
             return -1;
         }
+        if (folderHeld)
+            return fd;
         // Unheld for an instant, the file may have gone to a clean-up meanwhile,
         // or be in its hands now: a name no one can take from us is made anew.
         // Where there are no locks, there is no clean-up either.
@@ -239,8 +293,7 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
     const auto type = static_cast<unsigned long>(system.f_type);
     facts.closeMayFail = !CloseCannotFail(type);
     facts.writesBackLater = !KeepsFilesInMemoryOnly(type);
-    if (unnamed || IsLocal(type))
-        RemoveLeftovers(folder);
+    HoldFolder(folder, unnamed);
     const std::lock_guard<std::mutex> guard(g_foldersLock);
     return g_folders.try_emplace(folder, facts).first->second;
 }

@@ -4,9 +4,10 @@
 // target's name (files.cpp). A new target's file has no name until complete
 // where the file system can make one (Linux O_TMPFILE), so a killed program
 // leaves nothing behind; a replacement, and any file elsewhere, is written
-// under a hidden temporary name, held locked while in use, which a later run
-// removes once nobody holds it.
+// under a hidden temporary name. A later run removes what a killed one left
+// of those, never what a live writer still writes (HoldFolder).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -31,9 +32,19 @@ std::string FolderOfTarget(const std::string& target);
 // A name in the target's own folder for a file on its way to being the target.
 std::string TempPathFor(const std::string& target);
 
-// Makes a new file under such a name, `temp`, and holds a lock on it (flock)
-// until the descriptor is closed: a clean-up takes only files nobody holds.
-// -1 with errno set otherwise.
+// How many folders a process holds at most (HoldFolder).
+constexpr std::size_t kMostFoldersHeld = 64;
+
+// Holds `folder` for this process's writers, first removing what killed ones
+// left there when no other writer holds it. Once per folder; later calls say
+// what the first did: false where the folder could not be held (then each
+// temporary file is), and on file systems of other machines, where no
+// clean-up runs. `takesUnnamed`: the folder took an unnamed file, so it is local.
+bool HoldFolder(const std::string& folder, bool takesUnnamed);
+
+// Makes a new file under such a name, `temp`, in a held folder, or else
+// holding a lock on the file (flock) until the descriptor is closed: a
+// clean-up takes only files nobody holds. -1 with errno set otherwise.
 int OpenTemporary(const std::string& target, std::string& temp);
 
 // Renames `from` to `to` unless anything has that name, a dangling symbolic
@@ -47,8 +58,7 @@ int OpenUnnamed(const std::string& folder);
 bool NoUnnamedFilesHere(int error);
 
 // What `folder` does with new files, `fd` being one just made in it. The
-// first call for a folder looks (and, on a local file system, removes what
-// killed runs left there); later ones remember.
+// first call for a folder looks, and holds it; later ones remember.
 FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
 
 // Gives the unnamed file behind `fd` the target's name; anything that turned

@@ -4,12 +4,14 @@
 #include "platform/file_list.h"
 #include "platform/files.h"
 #include "platform/posix/files_posix.h"
+#include "platform/posix/new_files.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
 #include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -199,9 +201,11 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesOnlyOurFilesThatNobodyHolds)
     const std::vector<std::string> kept{".notes." + dead + "-1.tmp", ".a.BMP." + dead + "-0.tmp", ".notes.tmp",
         "a.BMP", "b.BMP" + ours + "1", ".x" + ours + "y", ".held.BMP" + ours + "2"};
 
-    // Whether the first write makes a file or replaces one.
-    for (const char* written : {"new.BMP", "a.BMP"}) {
+    // Whether the first write makes a file or replaces one, or finds another
+    // writer at work in the folder, whose files these might be.
+    for (const char* written : {"new.BMP", "a.BMP", "busy.BMP"}) {
         SCOPED_TRACE(written);
+        const bool busy = written == std::string_view("busy.BMP");
         TempFolder folder;
         struct statfs system {};
         ASSERT_EQ(statfs(folder.native().c_str(), &system), 0);
@@ -214,34 +218,51 @@ TEST(FileReplacing, TheFirstWriteIntoAFolderRemovesOnlyOurFilesThatNobodyHolds)
         folder.Write(".b.BMP" + ours + "12", {});
         const int held = open(folder.Native(".held.BMP" + ours + "2").c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(flock(held, LOCK_EX), 0);
+        const int otherWriter = open(folder.native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(otherWriter, busy ? LOCK_SH : LOCK_UN), 0);
 
         File out = File::OpenForReplacing(std::string("C:\\") + written);
         out.Write(Bytes(1, 2));
         ASSERT_TRUE(out.Close());
         close(held);
+        close(otherWriter);
         std::vector<std::string> expected = kept;
         expected.push_back(written);
+        if (busy)
+            expected.insert(expected.end(), {".a.BMP" + ours + "0", ".b.BMP" + ours + "12"});
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        EXPECT_EQ(folder.Names(), expected) << "only our files that nobody held are gone";
+        EXPECT_EQ(folder.Names(), expected) << "only our files that nobody held are gone, and only while no writer is about";
     }
 }
 
-TEST(FileReplacing, AFileBeingWrittenIsHeldUntilNamed)
+TEST(FileReplacing, AWriterHoldsItsFolderOrElseItsFile)
 {
-    // What a clean-up in another process, or another PID namespace, finds of a live writer's file.
-    TempFolder folder;
-    folder.Write("old.BMP", Bytes(5, 1));
-    File out = File::OpenForReplacing("C:\\old.BMP");
-    ASSERT_TRUE(out.Write(Bytes(3, 2)));
-    std::vector<std::string> names = folder.Names();
-    ASSERT_EQ(names.size(), 2u);
-    const int probe = open(folder.Native(names[0]).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(probe, 0) << names[0];
-    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "nobody holds " << names[0];
-    close(probe);
-    EXPECT_TRUE(out.Close());
-    EXPECT_EQ(folder.Read("old.BMP"), Bytes(3, 2));
+    // What a clean-up in another process, or another PID namespace, finds of
+    // a live writer: the folder held, or past so many folders, the file.
+    // Each folder stays, and stays held, until the end; the newest is C:.
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    for (std::size_t count = 0; count < platform::posix::kMostFoldersHeld + 2; ++count) {
+        const TempFolder& folder = *folders.emplace_back(std::make_unique<TempFolder>());
+        folder.Write("old.BMP", Bytes(5, 1));
+        File out = File::OpenForReplacing("C:\\old.BMP");
+        ASSERT_TRUE(out.Write(Bytes(3, 2)));
+        std::vector<std::string> names = folder.Names();
+        ASSERT_EQ(names.size(), 2u);
+        const int whole = open(folder.native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int file = open(folder.Native(names[0]).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0) << names[0];
+        const bool folderHeld = flock(whole, LOCK_EX | LOCK_NB) != 0;
+        const bool fileHeld = flock(file, LOCK_EX | LOCK_NB) != 0;
+        close(whole);
+        close(file);
+        EXPECT_TRUE(folderHeld || fileHeld) << "nobody holds " << names[0];
+        EXPECT_TRUE(out.Close());
+        EXPECT_EQ(folder.Read("old.BMP"), Bytes(3, 2));
+        if (count > platform::posix::kMostFoldersHeld) {
+            EXPECT_TRUE(fileHeld) << "with every folder this process may hold held, the file";
+        }
+    }
 }
 
 TEST(FileReplacing, AForkedChildNamesItsFilesAsItself)

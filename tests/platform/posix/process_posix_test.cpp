@@ -20,9 +20,10 @@ TEST(ChildProcess, OurOpenFilesStayOurs)
     folder.Write("held.txt", {1});
     const int held = open(folder.Native("held.txt").c_str(), O_RDONLY); // no O_CLOEXEC
     ASSERT_GE(held, 3);
-    ASSERT_LT(held, 10); // the shell keeps its own below 10 free
+    // Whatever its number: the shell's own descriptors point elsewhere.
     const std::string out = folder.Native("out.txt");
-    const std::string probe = "if [ -e /dev/fd/" + std::to_string(held) + " ]; then echo open; else echo closed; fi > \"$0\"";
+    const std::string probe =
+        "if ls -l /proc/$$/fd | grep -q 'held\\.txt$'; then echo open; else echo closed; fi > \"$0\"";
     std::optional<ChildProcess> child = ChildProcess::Start({"/bin/sh", "-c", probe, out});
     close(held);
     ASSERT_TRUE(child.has_value());
