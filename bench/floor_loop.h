@@ -116,9 +116,10 @@ inline bool IsOurBitmap(const std::uint8_t* bitmap)
         && Get(bitmap + 28, 2) == 8 && Get(bitmap + 30, 4) == 0;
 }
 
-// Writes `size` bytes as the file `target` in `folder`; false on any failure.
-using Writer = bool (*)(const std::string& folder, const std::string& target, const std::uint8_t* bytes,
-    std::size_t size);
+// Writes `size` bytes, made from the file `source`, as the file `target` in
+// `folder`; false on any failure.
+using Writer = bool (*)(const char* source, const std::string& folder, const std::string& target,
+    const std::uint8_t* bytes, std::size_t size);
 
 // The whole program: converts every input, counting failures; 0 when none
 // failed, 1 when some did, 2 for a usage error.
@@ -152,11 +153,11 @@ inline int RunFloorLoop(int argc, char** argv, const char* program, Writer write
             const ssize_t got = ReadFile(argv[i], bitmap + kPixelOffset, kTextureBytes);
             if (got >= 0) {
                 std::memset(bitmap + kPixelOffset + got, 0, kTextureBytes - static_cast<std::size_t>(got));
-                done = writeOutput(folder, folder + "/" + name + ".BMP", bitmap, kBitmapBytes);
+                done = writeOutput(argv[i], folder, folder + "/" + name + ".BMP", bitmap, kBitmapBytes);
             }
         } else {
             done = ReadFile(argv[i], bitmap, kBitmapBytes) == static_cast<ssize_t>(kBitmapBytes) && IsOurBitmap(bitmap)
-                && writeOutput(folder, folder + "/" + name, bitmap + kPixelOffset, kTextureBytes);
+                && writeOutput(argv[i], folder, folder + "/" + name, bitmap + kPixelOffset, kTextureBytes);
         }
         failed += !done;
     }

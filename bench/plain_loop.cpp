@@ -10,7 +10,7 @@
 
 namespace {
 
-bool WriteOver(const std::string&, const std::string& target, const std::uint8_t* bytes, std::size_t size)
+bool WriteOver(const char*, const std::string&, const std::string& target, const std::uint8_t* bytes, std::size_t size)
 {
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)

@@ -2,8 +2,9 @@
 // the plain loop (plain_loop.cpp) with the converter's guarantees and the
 // least a careful hand adds for them. A new file is made with no name
 // (O_TMPFILE) and named when complete (linkat, which never replaces); an
-// existing one is refused when it is not a plain file or nobody may write
-// it, else replaced by a hidden temporary file renamed over it, which first
+// existing one is refused when it is not a plain file, nobody may write it
+// or it is the very file read (to-texture of plane.BMP into its own folder),
+// else replaced by a hidden temporary file renamed over it, which first
 // gets its owner, group and mode where a new file's differ. So a failed
 // write never harms a file, and a kill leaves at most a hidden file.
 // Problems are only counted.
@@ -35,7 +36,8 @@ int NameUnnamed(int fd, const std::string& target)
     return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
 }
 
-bool WriteSafely(const std::string& folder, const std::string& target, const std::uint8_t* bytes, std::size_t size)
+bool WriteSafely(const char* source, const std::string& folder, const std::string& target, const std::uint8_t* bytes,
+    std::size_t size)
 {
     static NewFileFacts facts;
     static unsigned counter = 0;
@@ -46,6 +48,10 @@ bool WriteSafely(const std::string& folder, const std::string& target, const std
     if (!exists && errno != ENOENT)
         return false;
     if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0))
+        return false;
+    // Only a file that is there can be the source.
+    struct stat read {};
+    if (exists && (stat(source, &read) != 0 || (read.st_dev == existing.st_dev && read.st_ino == existing.st_ino)))
         return false;
 
     std::string temp;

@@ -13,34 +13,37 @@ struct PathPieces {
 
 PathPieces SplitPath(std::string_view path)
 {
-    PathPieces pieces;
-    std::string p(path);
+    // Cut as views of `path`; strings are made only of the pieces.
+    std::string_view drive;
+    std::string_view p = path;
     if (p.size() >= 2 && p[1] == ':') {
-        pieces.drive = p.substr(0, 2);
-        p.erase(0, 2);
+        drive = p.substr(0, 2);
+        p.remove_prefix(2);
     }
 
     // Scan from the end towards the start; i counts from 1 as the cuts below assume.
+    std::string_view name;
+    std::string_view ext;
     bool separatorFound = false;
     for (std::size_t i = p.size(); i >= 1; --i) {
         const std::size_t after = p.size() - i;
         const char c = p[i - 1];
         if (c == '.') {
             if (after >= 1)
-                pieces.ext = p.substr(i - 1);
-            p.resize(i - 1);
+                ext = p.substr(i - 1);
+            p = p.substr(0, i - 1);
         } else if (c == '\\' && after >= 1) {
-            pieces.name = p.substr(i);
-            p.resize(i);
+            name = p.substr(i);
+            p = p.substr(0, i);
             separatorFound = true;
             break;
         }
     }
-    if (separatorFound)
-        pieces.folder = std::move(p);
-    else
-        pieces.name = std::move(p);
-    return pieces;
+    if (!separatorFound) {
+        name = p;
+        p = {};
+    }
+    return {std::string(drive), std::string(p), std::string(name), std::string(ext)};
 }
 
 } // namespace

@@ -59,6 +59,29 @@ std::vector<std::string_view> NormalisedElements(std::string_view path)
     return elements;
 }
 
+void AppendNormalised(std::string& out, std::string_view path, char separator)
+{
+    const std::size_t floor = out.size();
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && IsPathSeparator(path[i]))
+            ++i;
+        std::size_t end = i;
+        while (end < path.size() && !IsPathSeparator(path[end]))
+            ++end;
+        const std::string_view element = path.substr(i, end - i);
+        if (element == "..") {
+            const std::size_t cut = out.find_last_of(separator);
+            out.resize(cut == std::string::npos || cut < floor ? floor : cut);
+        } else if (!element.empty() && element != ".") {
+            if (!out.empty() && out.back() != separator)
+                out += separator;
+            out += element;
+        }
+        i = end;
+    }
+}
+
 const Drive* DriveTable::Find(char letter) const
 {
     const char upper = Upper(letter);

@@ -65,12 +65,10 @@ std::optional<std::string> DriveTable::ToNative(std::string_view programPath) co
     if (!drive)
         return std::nullopt;
 
-    std::string native = drive->root;
-    for (std::string_view element : NormalisedElements(programPath.substr(2))) {
-        if (native.back() != '/')
-            native += '/';
-        native += element;
-    }
+    std::string native;
+    native.reserve(drive->root.size() + programPath.size());
+    native = drive->root;
+    AppendNormalised(native, programPath.substr(2), '/');
     return native;
 }
 std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) const
@@ -80,7 +78,8 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
     // Lexically normal, as the drive roots are: "." dropped, ".." taking back
     // the name before it, never climbing above the root. Only '/' separates:
     // a backslash is part of a name here, and no program path can hold it.
-    std::vector<std::string_view> elements;
+    std::string normal;
+    normal.reserve(nativePath.size());
     for (std::size_t i = 0; i < nativePath.size();) {
         std::size_t end = nativePath.find('/', i);
         if (end == std::string_view::npos)
@@ -88,17 +87,13 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
         const std::string_view element = nativePath.substr(i, end - i);
         i = end + 1;
         if (element == "..") {
-            if (!elements.empty())
-                elements.pop_back();
+            normal.resize(std::min(normal.size(), normal.find_last_of('/')));
         } else if (!element.empty() && element != ".") {
             if (element.find('\\') != std::string_view::npos)
                 return std::nullopt;
-            elements.push_back(element);
+            (normal += '/') += element;
         }
     }
-    std::string normal;
-    for (const std::string_view element : elements)
-        (normal += '/') += element;
     const std::string_view path = normal.empty() ? std::string_view("/") : std::string_view(normal);
 
     const Drive* best = nullptr;
@@ -114,6 +109,7 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
         return std::nullopt;
 
     std::string result{best->letter, ':', '\\'};
+    result.reserve(3 + path.size());
     const std::size_t rootLength = best->root == "/" ? 0 : best->root.size();
     for (const char c : path.substr(std::min(path.size(), rootLength + 1)))
         result += c == '/' ? '\\' : c;

@@ -144,7 +144,7 @@ File File::OpenForReplacing(const PathState& target)
     }
     const bool unnamed = fd >= 0;
     if (!unnamed)
-        fd = posix::OpenTemporary(native, temp);
+        fd = posix::OpenTemporary(folder, native, temp);
     if (fd < 0) {
         file.m_error = errno;
         return file;

@@ -3,6 +3,8 @@
 #include "platform/posix/files_posix.h"
 
 #include <atomic>
+#include <charconv>
+#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -170,23 +172,31 @@ std::string FolderOfTarget(const std::string& target)
 }
 
 // The leading dot keeps the name out of file lists meanwhile. The pid and
-// counter make it unique among this machine's writers (O_EXCL settles the rest), so the target's name is cut short where the whole
-// would pass the file system's limit on one name (never inside a UTF-8
-// character).
+// counter make it unique among this machine's writers (O_EXCL settles the
+// rest), so the target's name is cut short where the whole would pass the
+// file system's limit on one name (never inside a UTF-8 character).
 std::string TempPathFor(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.find_last_of('/');
-    const std::string suffix =
-        std::string(kMarker) + std::to_string(OurProcessId()) + "-" + std::to_string(counter++);
-    std::string name = target.substr(slash + 1);
-    std::size_t keep = NAME_MAX - 1 - suffix.size();
+    char pid[16];
+    char count[16];
+    const std::string_view pidText(pid, static_cast<std::size_t>(std::to_chars(pid, std::end(pid), OurProcessId()).ptr - pid));
+    const std::string_view countText(count, static_cast<std::size_t>(std::to_chars(count, std::end(count), counter++).ptr - count));
+    const std::size_t tailSize = kMarker.size() + pidText.size() + 1 + countText.size();
+
+    const std::size_t nameStart = target.find_last_of('/') + 1; // 0 without a slash
+    std::string_view name = std::string_view(target).substr(nameStart);
+    std::size_t keep = NAME_MAX - 1 - tailSize;
     if (name.size() > keep) {
         while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
             --keep;
-        name.resize(keep);
+        name = name.substr(0, keep);
     }
-    return target.substr(0, slash + 1) + "." + name + suffix;
+    std::string temp;
+    temp.reserve(nameStart + 1 + name.size() + tailSize);
+    temp.append(target, 0, nameStart).append(1, '.').append(name).append(kMarker);
+    temp.append(pidText).append(1, '-').append(countText);
+    return temp;
 }
 
 bool HoldFolder(const std::string& folder, bool takesUnnamed)
@@ -216,9 +226,9 @@ bool HoldFolder(const std::string& folder, bool takesUnnamed)
     return fd >= 0;
 }
 
-int OpenTemporary(const std::string& target, std::string& temp)
+int OpenTemporary(const std::string& folder, const std::string& target, std::string& temp)
 {
-    const bool folderHeld = HoldFolder(FolderOfTarget(target), false);
+    const bool folderHeld = HoldFolder(folder, false);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = TempPathFor(target);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

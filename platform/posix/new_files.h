@@ -42,10 +42,11 @@ constexpr std::size_t kMostFoldersHeld = 64;
 // clean-up runs. `takesUnnamed`: the folder took an unnamed file, so it is local.
 bool HoldFolder(const std::string& folder, bool takesUnnamed);
 
-// Makes a new file under such a name, `temp`, in a held folder, or else
-// holding a lock on the file (flock) until the descriptor is closed: a
-// clean-up takes only files nobody holds. -1 with errno set otherwise.
-int OpenTemporary(const std::string& target, std::string& temp);
+// Makes a new file under such a name, `temp`, in `folder` (the target's),
+// which it holds, or else holding a lock on the file (flock) until the
+// descriptor is closed: a clean-up takes only files nobody holds. -1 with
+// errno set otherwise.
+int OpenTemporary(const std::string& folder, const std::string& target, std::string& temp);
 
 // Renames `from` to `to` unless anything has that name, a dangling symbolic
 // link too: false with errno EEXIST then, and `from` stays.

@@ -96,9 +96,14 @@ std::optional<std::string> ProgramPathOf(const std::string& nativePath)
         std::error_code gone; // a removed working folder leaves only absolute paths usable
         return std::filesystem::current_path(gone);
     }();
-    // An absolute path, as a long batch's names mostly are, needs no joining.
-    const std::filesystem::path given(nativePath);
-    return platform::Drives().FromNative(given.is_absolute() ? nativePath : (workingFolder / given).string());
+    // An absolute path, as a long batch's names mostly are, needs no joining,
+    // nor the parsing into elements a join takes.
+#ifdef _WIN32
+    const bool absolute = std::filesystem::path(nativePath).is_absolute();
+#else
+    const bool absolute = nativePath.starts_with('/');
+#endif
+    return platform::Drives().FromNative(absolute ? nativePath : (workingFolder / nativePath).string());
 }
 
 // The palette named by --palette, else the one the program finds for itself.
