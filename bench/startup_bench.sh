@@ -21,6 +21,7 @@ temp_dir APP_DIR
 temp_dir STATE_DIR
 temp_dir XDG_DIR
 temp_dir DATA_DIR
+temp_dir HOME_DIR # a fresh user's
 chmod 0700 "$XDG_DIR"
 cp "$BIN/quillmarsh" "$BIN/pal.bin" "$APP_DIR/"
 mkdir "$DATA_DIR/textures" "$DATA_DIR/bitmaps"
