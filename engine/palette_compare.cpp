@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
-std::uint32_t Colour(std::span<const std::uint8_t> table, std::size_t entry)
+// Each entry's colour as 0xRRGGBB; entries past the table's end are 0.
+void ReadColours(std::span<const std::uint8_t> table, std::array<std::uint32_t, 256>& colours)
 {
-    const std::size_t at = 4 * entry;
-    if (at + 3 > table.size())
-        return 0;
-    return std::uint32_t(table[at]) | std::uint32_t(table[at + 1]) << 8 | std::uint32_t(table[at + 2]) << 16;
+    const std::size_t whole = std::min(table.size() / 4, colours.size());
+    const std::uint8_t* bytes = table.data();
+    for (std::size_t i = 0; i < whole; ++i)
+        colours[i] = std::uint32_t{bytes[4 * i]} | std::uint32_t{bytes[4 * i + 1]} << 8 | std::uint32_t{bytes[4 * i + 2]} << 16;
+    for (std::size_t i = whole; i < colours.size(); ++i) {
+        const std::size_t at = 4 * i;
+        colours[i] = at + 3 > table.size() ? 0 : std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16;
+    }
 }
 
 } // namespace
@@ -20,13 +26,18 @@ PaletteComparison ComparePalette(std::span<const std::uint8_t> table, std::uint3
 {
     PaletteComparison c;
     c.entries = static_cast<int>(std::min<std::uint32_t>(entries, 256));
-    std::array<std::uint32_t, 256> mine{}, theirs{};
-    for (int i = 0; i < 256; ++i) {
-        mine[i] = Colour(table, i);
-        theirs[i] = Colour(palette, i);
-        if (i < c.entries && mine[i] != theirs[i])
-            ++c.differing;
+    // Byte for byte the palette, as a bitmap written from it is: the same at a glance.
+    constexpr std::size_t kWhole = 256 * 4;
+    if (c.entries == 256 && table.size() >= kWhole && palette.size() >= kWhole
+        && std::memcmp(table.data(), palette.data(), kWhole) == 0) {
+        c.kind = PaletteComparison::Kind::Same;
+        return c;
     }
+    std::array<std::uint32_t, 256> mine{}, theirs{};
+    ReadColours(table, mine);
+    ReadColours(palette, theirs);
+    for (int i = 0; i < c.entries; ++i)
+        c.differing += mine[i] != theirs[i];
     if (c.entries < 256) {
         c.kind = PaletteComparison::Kind::Fewer;
     } else if (c.differing == 0) {
