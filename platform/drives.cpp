@@ -62,21 +62,24 @@ std::vector<std::string_view> NormalisedElements(std::string_view path)
 void AppendNormalised(std::string& out, std::string_view path, char separator)
 {
     const std::size_t floor = out.size();
+    out.reserve(floor + path.size() + 1);
+    const std::size_t size = path.size();
     std::size_t i = 0;
-    while (i < path.size()) {
-        while (i < path.size() && IsPathSeparator(path[i]))
+    while (i < size) {
+        while (i < size && IsPathSeparator(path[i]))
             ++i;
         std::size_t end = i;
-        while (end < path.size() && !IsPathSeparator(path[end]))
+        while (end < size && !IsPathSeparator(path[end]))
             ++end;
-        const std::string_view element = path.substr(i, end - i);
-        if (element == "..") {
+        const char* element = path.data() + i;
+        const std::size_t length = end - i;
+        if (length == 2 && element[0] == '.' && element[1] == '.') {
             const std::size_t cut = out.find_last_of(separator);
             out.resize(cut == std::string::npos || cut < floor ? floor : cut);
-        } else if (!element.empty() && element != ".") {
+        } else if (length > 0 && !(length == 1 && element[0] == '.')) {
             if (!out.empty() && out.back() != separator)
                 out += separator;
-            out += element;
+            out.append(element, length);
         }
         i = end;
     }
