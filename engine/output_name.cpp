@@ -5,8 +5,12 @@
 std::optional<std::string> ChooseOutputName(ConversionHost& host, std::string_view sourcePath,
     const std::string& folder, std::string_view filter, std::string_view defaultSuffix)
 {
-    if (host.UsesDefaultNames())
-        return folder + "\\" + FileNameOf(sourcePath) + std::string(defaultSuffix);
+    if (host.UsesDefaultNames()) {
+        const std::string name = FileNameOf(sourcePath);
+        std::string path;
+        path.reserve(folder.size() + 1 + name.size() + defaultSuffix.size());
+        return path.append(folder).append(1, '\\').append(name).append(defaultSuffix);
+    }
 
     OutputNameRequest request;
     request.title = kSaveDialogTitle;

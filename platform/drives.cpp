@@ -2,6 +2,7 @@
 
 #include "platform/path_elements.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -61,8 +62,12 @@ std::vector<std::string_view> NormalisedElements(std::string_view path)
 
 void AppendNormalised(std::string& out, std::string_view path, char separator)
 {
+    // Written in place: the names and a separator before each fit in one more
+    // byte than `path`, whose names are separated already.
     const std::size_t floor = out.size();
-    out.reserve(floor + path.size() + 1);
+    out.resize(floor + path.size() + 1);
+    char* const text = out.data();
+    std::size_t at = floor;
     const std::size_t size = path.size();
     std::size_t i = 0;
     while (i < size) {
@@ -74,15 +79,19 @@ void AppendNormalised(std::string& out, std::string_view path, char separator)
         const char* element = path.data() + i;
         const std::size_t length = end - i;
         if (length == 2 && element[0] == '.' && element[1] == '.') {
-            const std::size_t cut = out.find_last_of(separator);
-            out.resize(cut == std::string::npos || cut < floor ? floor : cut);
+            std::size_t back = at;
+            while (back > floor && text[back - 1] != separator)
+                --back;
+            at = back > floor ? back - 1 : floor;
         } else if (length > 0 && !(length == 1 && element[0] == '.')) {
-            if (!out.empty() && out.back() != separator)
-                out += separator;
-            out.append(element, length);
+            if (at > 0 && text[at - 1] != separator)
+                text[at++] = separator;
+            std::copy_n(element, length, text + at);
+            at += length;
         }
         i = end;
     }
+    out.resize(at);
 }
 
 const Drive* DriveTable::Find(char letter) const

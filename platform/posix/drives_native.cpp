@@ -71,6 +71,23 @@ std::optional<std::string> DriveTable::ToNative(std::string_view programPath) co
     AppendNormalised(native, programPath.substr(2), '/');
     return native;
 }
+namespace {
+
+// No empty, "." or ".." element, nor a backslash, nor a final '/' but the
+// root's; a name that starts with a dot is taken the long way too.
+bool IsLexicallyNormal(std::string_view path)
+{
+    if (path.size() > 1 && path.back() == '/')
+        return false;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i] == '/' && (path[i + 1] == '/' || path[i + 1] == '.'))
+            return false;
+    }
+    return path.find('\\') == std::string_view::npos;
+}
+
+} // namespace
+
 std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) const
 {
     if (nativePath.empty() || nativePath.front() != '/')
@@ -78,23 +95,27 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
     // Lexically normal, as the drive roots are: "." dropped, ".." taking back
     // the name before it, never climbing above the root. Only '/' separates:
     // a backslash is part of a name here, and no program path can hold it.
+    // Most paths are normal already and are used as they stand.
     std::string normal;
-    normal.reserve(nativePath.size());
-    for (std::size_t i = 0; i < nativePath.size();) {
-        std::size_t end = nativePath.find('/', i);
-        if (end == std::string_view::npos)
-            end = nativePath.size();
-        const std::string_view element = nativePath.substr(i, end - i);
-        i = end + 1;
-        if (element == "..") {
-            normal.resize(std::min(normal.size(), normal.find_last_of('/')));
-        } else if (!element.empty() && element != ".") {
-            if (element.find('\\') != std::string_view::npos)
-                return std::nullopt;
-            (normal += '/') += element;
+    std::string_view path = nativePath;
+    if (!IsLexicallyNormal(nativePath)) {
+        normal.reserve(nativePath.size());
+        for (std::size_t i = 0; i < nativePath.size();) {
+            std::size_t end = nativePath.find('/', i);
+            if (end == std::string_view::npos)
+                end = nativePath.size();
+            const std::string_view element = nativePath.substr(i, end - i);
+            i = end + 1;
+            if (element == "..") {
+                normal.resize(std::min(normal.size(), normal.find_last_of('/')));
+            } else if (!element.empty() && element != ".") {
+                if (element.find('\\') != std::string_view::npos)
+                    return std::nullopt;
+                (normal += '/') += element;
+            }
         }
+        path = normal.empty() ? std::string_view("/") : std::string_view(normal);
     }
-    const std::string_view path = normal.empty() ? std::string_view("/") : std::string_view(normal);
 
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
@@ -108,11 +129,13 @@ std::optional<std::string> DriveTable::FromNative(std::string_view nativePath) c
     if (!best)
         return std::nullopt;
 
-    std::string result{best->letter, ':', '\\'};
+    std::string result;
     result.reserve(3 + path.size());
+    result.append({best->letter, ':', '\\'});
     const std::size_t rootLength = best->root == "/" ? 0 : best->root.size();
-    for (const char c : path.substr(std::min(path.size(), rootLength + 1)))
-        result += c == '/' ? '\\' : c;
+    const std::size_t first = result.size();
+    result.append(path.substr(std::min(path.size(), rootLength + 1)));
+    std::replace(result.begin() + static_cast<std::ptrdiff_t>(first), result.end(), '/', '\\');
     return result;
 }
 

@@ -101,7 +101,8 @@ ReplaceDecision ConsoleHost::BeforeReplacing(const std::string& targetPath)
 void ConsoleHost::FileWritten(const std::string& path)
 {
     // Named the way the user named the output folder, not in the program's path form.
-    m_out << AsGiven(path) << '\n';
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('\\') + 1);
+    m_out << m_outPrefix << name << '\n';
 }
 
 void ConsoleHost::BitmapColoursRead(const EngineContext&, const platform::BitmapInfoHeader& info,
