@@ -71,6 +71,7 @@ std::optional<std::string> DriveTable::ToNative(std::string_view programPath) co
     AppendNormalised(native, programPath.substr(2), '/');
     return native;
 }
+
 namespace {
 
 // No empty, "." or ".." element, nor a backslash, nor a final '/' but the

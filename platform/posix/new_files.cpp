@@ -3,14 +3,14 @@
 #include "platform/posix/files_posix.h"
 
 #include <atomic>
-#include <charconv>
-#include <iterator>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
