@@ -67,7 +67,9 @@ void ConsoleHost::Warn(std::string_view text)
 std::string ConsoleHost::AsGiven(const std::string& path) const
 {
     // A name is the same in both path forms; only the folder differs.
-    return m_outPrefix + path.substr(path.find_last_of('\\') + 1);
+    std::string given = m_outPrefix;
+    given.append(std::string_view(path).substr(path.find_last_of('\\') + 1));
+    return given;
 }
 
 bool ConsoleHost::SkipExisting(const std::string& targetPath)
@@ -101,8 +103,7 @@ ReplaceDecision ConsoleHost::BeforeReplacing(const std::string& targetPath)
 void ConsoleHost::FileWritten(const std::string& path)
 {
     // Named the way the user named the output folder, not in the program's path form.
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('\\') + 1);
-    m_out << m_outPrefix << name << '\n';
+    m_out << AsGiven(path) << '\n';
 }
 
 void ConsoleHost::BitmapColoursRead(const EngineContext&, const platform::BitmapInfoHeader& info,
