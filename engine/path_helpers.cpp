@@ -4,16 +4,23 @@
 
 namespace {
 
+// Views of the path split; each caller makes a string of only the pieces it keeps.
 struct PathPieces {
-    std::string drive;
-    std::string folder;
-    std::string name;
-    std::string ext;
+    std::string_view drive;
+    std::string_view folder;
+    std::string_view name;
+    std::string_view ext;
 };
+
+std::string Joined(std::string_view first, std::string_view second)
+{
+    std::string joined;
+    joined.reserve(first.size() + second.size());
+    return joined.append(first).append(second);
+}
 
 PathPieces SplitPath(std::string_view path)
 {
-    // Cut as views of `path`; strings are made only of the pieces.
     std::string_view drive;
     std::string_view p = path;
     if (p.size() >= 2 && p[1] == ':') {
@@ -43,7 +50,7 @@ PathPieces SplitPath(std::string_view path)
         name = p;
         p = {};
     }
-    return {std::string(drive), std::string(p), std::string(name), std::string(ext)};
+    return {drive, p, name, ext};
 }
 
 } // namespace
@@ -55,17 +62,17 @@ std::string ExePath()
 
 std::string FolderOf(std::string_view path)
 {
-    PathPieces pieces = SplitPath(path);
-    return pieces.drive + pieces.folder;
+    const PathPieces pieces = SplitPath(path);
+    return Joined(pieces.drive, pieces.folder);
 }
 
 std::string FileNameOf(std::string_view path)
 {
-    PathPieces pieces = SplitPath(path);
-    return pieces.name + pieces.ext;
+    const PathPieces pieces = SplitPath(path);
+    return Joined(pieces.name, pieces.ext);
 }
 
 std::string BaseNameOf(std::string_view path)
 {
-    return SplitPath(path).name;
+    return std::string(SplitPath(path).name);
 }

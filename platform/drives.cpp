@@ -3,7 +3,6 @@
 #include "platform/path_elements.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace platform {
@@ -21,9 +20,41 @@ std::map<char, std::string>& CurrentFolders()
     return folders;
 }
 
+// Drive letters are ASCII; toupper() would ask the locale on every path.
 char Upper(char letter)
 {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+// Most paths hold no empty, "." or ".." name and end in a name: those are
+// appended as they stand, their separators made `separator`, in one pass.
+// False, with `out` as it was, for any other.
+bool AppendPlain(std::string& out, std::string_view path, char separator)
+{
+    if (!path.empty() && IsPathSeparator(path.front()))
+        path.remove_prefix(1);
+    if (path.empty() || path.front() == '.' || IsPathSeparator(path.back()))
+        return false;
+    const std::size_t floor = out.size();
+    const bool separate = floor > 0 && out.back() != separator;
+    out.resize(floor + separate + path.size());
+    char* to = out.data() + floor;
+    if (separate)
+        *to++ = separator;
+    // The last character is no separator, so every one has a next.
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        char c = path[i];
+        if (IsPathSeparator(c)) {
+            const char next = path[i + 1];
+            if (IsPathSeparator(next) || next == '.') {
+                out.resize(floor);
+                return false;
+            }
+            c = separator;
+        }
+        to[i] = c;
+    }
+    return true;
 }
 
 } // namespace
@@ -62,6 +93,8 @@ std::vector<std::string_view> NormalisedElements(std::string_view path)
 
 void AppendNormalised(std::string& out, std::string_view path, char separator)
 {
+    if (AppendPlain(out, path, separator))
+        return;
     // Written in place: the names and a separator before each fit in one more
     // byte than `path`, whose names are separated already.
     const std::size_t floor = out.size();

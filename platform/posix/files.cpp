@@ -131,7 +131,7 @@ File File::OpenForReplacing(const PathState& target)
 
     IgnoreFileSizeSignal();
     std::string temp;
-    const std::string folder = posix::FolderOfTarget(native);
+    const std::string_view folder = posix::FolderOfTarget(native);
     // A new file has no name until it is complete, where the file system can
     // do that, so a kill leaves nothing behind. A replacement needs a name
     // anyway to be renamed over its target, and gets it at once: naming an
@@ -169,7 +169,7 @@ File File::OpenUnlooked(std::string_view path)
     if (!native || native->empty() || native->back() == '/')
         return file;
     IgnoreFileSizeSignal();
-    const std::string folder = posix::FolderOfTarget(*native);
+    const std::string_view folder = posix::FolderOfTarget(*native);
     const int fd = posix::OpenUnnamed(folder);
     if (fd < 0)
         return file;

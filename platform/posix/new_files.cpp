@@ -163,10 +163,10 @@ void AllowUnnamedFiles(bool allowed)
 
 namespace posix {
 
-std::string FolderOfTarget(const std::string& target)
+std::string_view FolderOfTarget(std::string_view target)
 {
     const std::size_t slash = target.find_last_of('/');
-    if (slash == std::string::npos)
+    if (slash == std::string_view::npos)
         return ".";
     return slash == 0 ? "/" : target.substr(0, slash);
 }
@@ -199,15 +199,16 @@ std::string TempPathFor(const std::string& target)
     return temp;
 }
 
-bool HoldFolder(const std::string& folder, bool takesUnnamed)
+bool HoldFolder(std::string_view folderView, bool takesUnnamed)
 {
     const std::lock_guard<std::mutex> guard(g_heldLock);
-    if (const auto known = g_held.find(folder); known != g_held.end())
+    if (const auto known = g_held.find(folderView); known != g_held.end())
         return known->second >= 0;
     // Past so many folders, a long-lived program's later ones go without,
     // their files each held, rather than keep a descriptor open for every one.
     if (g_held.size() >= kMostFoldersHeld)
         return false;
+    std::string folder(folderView);
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct statfs system {};
     if (fd >= 0 && fstatfs(fd, &system) == 0 && (takesUnnamed || IsLocal(static_cast<unsigned long>(system.f_type)))) {
@@ -222,11 +223,11 @@ bool HoldFolder(const std::string& folder, bool takesUnnamed)
         close(fd);
         fd = -1;
     }
-    g_held.emplace(folder, fd);
+    g_held.emplace(std::move(folder), fd);
     return fd >= 0;
 }
 
-int OpenTemporary(const std::string& folder, const std::string& target, std::string& temp)
+int OpenTemporary(std::string_view folder, const std::string& target, std::string& temp)
 {
     const bool folderHeld = HoldFolder(folder, false);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -269,12 +270,12 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to)
 
 // The file is named through /proc on older kernels, so without /proc it is
 // as unsupported as on a file system that cannot make one.
-int OpenUnnamed(const std::string& folder)
+int OpenUnnamed(std::string_view folder)
 {
 #ifdef O_TMPFILE
     static const bool canName = access("/proc/self/fd", X_OK) == 0;
     if (g_unnamedAllowed && canName)
-        return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        return open(std::string(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #endif
     errno = EOPNOTSUPP;
     return -1;
@@ -285,7 +286,7 @@ bool NoUnnamedFilesHere(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
+FolderFacts LearnFolder(std::string_view folder, int fd, bool unnamed)
 {
     {
         const std::lock_guard<std::mutex> guard(g_foldersLock);
@@ -305,7 +306,7 @@ FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed)
     facts.writesBackLater = !KeepsFilesInMemoryOnly(type);
     HoldFolder(folder, unnamed);
     const std::lock_guard<std::mutex> guard(g_foldersLock);
-    return g_folders.try_emplace(folder, facts).first->second;
+    return g_folders.try_emplace(std::string(folder), facts).first->second;
 }
 
 // linkat() cannot replace a name, so a target that turned up since the open

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace platform::posix {
@@ -27,7 +28,8 @@ struct FolderFacts {
     bool writesBackLater = true; // written data waits in memory for the disk
 };
 
-std::string FolderOfTarget(const std::string& target);
+// The folder part of `target`, a view into it; "." or "/" where that is all.
+std::string_view FolderOfTarget(std::string_view target);
 
 // A name in the target's own folder for a file on its way to being the target.
 std::string TempPathFor(const std::string& target);
@@ -40,13 +42,13 @@ constexpr std::size_t kMostFoldersHeld = 64;
 // what the first did: false where the folder could not be held (then each
 // temporary file is), and on file systems of other machines, where no
 // clean-up runs. `takesUnnamed`: the folder took an unnamed file, so it is local.
-bool HoldFolder(const std::string& folder, bool takesUnnamed);
+bool HoldFolder(std::string_view folder, bool takesUnnamed);
 
 // Makes a new file under such a name, `temp`, in `folder` (the target's),
 // which it holds, or else holding a lock on the file (flock) until the
 // descriptor is closed: a clean-up takes only files nobody holds. -1 with
 // errno set otherwise.
-int OpenTemporary(const std::string& folder, const std::string& target, std::string& temp);
+int OpenTemporary(std::string_view folder, const std::string& target, std::string& temp);
 
 // Renames `from` to `to` unless anything has that name, a dangling symbolic
 // link too: false with errno EEXIST then, and `from` stays.
@@ -54,13 +56,13 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to);
 
 // A file with no name yet in `folder`; -1 with errno set otherwise, EOPNOTSUPP
 // where there are no unnamed files, or while tests turned them off.
-int OpenUnnamed(const std::string& folder);
+int OpenUnnamed(std::string_view folder);
 // What open() fails with where the kernel or the file system has no unnamed files.
 bool NoUnnamedFilesHere(int error);
 
 // What `folder` does with new files, `fd` being one just made in it. The
 // first call for a folder looks, and holds it; later ones remember.
-FolderFacts LearnFolder(const std::string& folder, int fd, bool unnamed);
+FolderFacts LearnFolder(std::string_view folder, int fd, bool unnamed);
 
 // Gives the unnamed file behind `fd` the target's name; anything that turned
 // up there meanwhile is replaced when `replace` says so, else kept (false,

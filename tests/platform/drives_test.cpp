@@ -1,6 +1,7 @@
 // Drive tables on whatever system runs the tests: roots are real native folders.
 
 #include "platform/drives.h"
+#include "platform/path_elements.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,6 +38,32 @@ TEST(DriveTable, MapsIntoTheRootsFolder)
     }
     for (const char* unknown : {"E:\\x", "\\\\server\\share\\x", "relative\\x", ""})
         EXPECT_FALSE(nested.table.ToNative(unknown).has_value()) << unknown;
+}
+
+TEST(AppendNormalised, PlainNamesAsTheyStandTheRestTidiedNeverAboveWhatWasThere)
+{
+    struct Row {
+        const char* out;
+        const char* path;
+        char separator;
+        const char* expected;
+    };
+    for (const Row& row : {Row{"/", "\\dev\\shm\\a.xaf", '/', "/dev/shm/a.xaf"},
+             Row{"/r", "\\a/b", '/', "/r/a/b"},
+             Row{"", "a\\b", '/', "a/b"},
+             Row{"C:", "\\x\\y", '\\', "C:\\x\\y"},
+             Row{"/r", "\\a\\\\b\\", '/', "/r/a/b"},
+             Row{"/r", "\\a\\.\\b", '/', "/r/a/b"},
+             Row{"/r", "\\.\\x", '/', "/r/x"},
+             Row{"/r", "\\", '/', "/r"},
+             Row{"/r", "\\a\\..\\..\\b", '/', "/r/b"},
+             Row{"/r", ".hidden\\x", '/', "/r/.hidden/x"},
+             Row{"/r", "\\a\\.b", '/', "/r/a/.b"},
+             Row{"/r", "", '/', "/r"}}) {
+        std::string out = row.out;
+        platform::AppendNormalised(out, row.path, row.separator);
+        EXPECT_EQ(out, row.expected) << row.out << " + " << row.path;
+    }
 }
 
 TEST(DriveTable, RoundTripsAndTheLongestRootWins)

@@ -64,11 +64,16 @@ void ConsoleHost::Warn(std::string_view text)
     ErrorLine(m_input + ": warning: " + std::string(text));
 }
 
-std::string ConsoleHost::AsGiven(const std::string& path) const
+std::string_view ConsoleHost::NameOf(const std::string& path)
 {
     // A name is the same in both path forms; only the folder differs.
+    return std::string_view(path).substr(path.find_last_of('\\') + 1);
+}
+
+std::string ConsoleHost::AsGiven(const std::string& path) const
+{
     std::string given = m_outPrefix;
-    given.append(std::string_view(path).substr(path.find_last_of('\\') + 1));
+    given.append(NameOf(path));
     return given;
 }
 
@@ -102,8 +107,10 @@ ReplaceDecision ConsoleHost::BeforeReplacing(const std::string& targetPath)
 
 void ConsoleHost::FileWritten(const std::string& path)
 {
-    // Named the way the user named the output folder, not in the program's path form.
-    m_out << AsGiven(path) << '\n';
+    // Named the way the user named the output folder, not in the program's
+    // path form; the line is built where the last one was, with no allocation.
+    m_line.assign(m_outPrefix).append(NameOf(path)).push_back('\n');
+    m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
 }
 
 void ConsoleHost::BitmapColoursRead(const EngineContext&, const platform::BitmapInfoHeader& info,

@@ -62,6 +62,8 @@ public:
     std::string RemapAdvice() const override { return ConverterRemapAdvice(); }
 
 private:
+    // An output's name, without its folder.
+    static std::string_view NameOf(const std::string& path);
     // An output named the way the user named the output folder.
     std::string AsGiven(const std::string& path) const;
     // Writes `line` and its newline to standard error at once.
@@ -77,5 +79,6 @@ private:
     bool m_anyMessage = false;
     std::optional<std::vector<std::uint8_t>> m_palette;
     std::string m_paletteName;
+    std::string m_line; // the last line written to standard output
     ImageSurface m_noView{0, 0}; // nothing to look at: the quick view draws nowhere
 };

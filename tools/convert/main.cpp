@@ -103,7 +103,9 @@ std::optional<std::string> ProgramPathOf(const std::string& nativePath)
 #else
     const bool absolute = nativePath.starts_with('/');
 #endif
-    return platform::Drives().FromNative(absolute ? nativePath : (workingFolder / nativePath).string());
+    if (absolute)
+        return platform::Drives().FromNative(nativePath);
+    return platform::Drives().FromNative((workingFolder / nativePath).string());
 }
 
 // The palette named by --palette, else the one the program finds for itself.

@@ -285,19 +285,20 @@ const Option* AloneOption(std::string_view argument)
     return option && option->commands == 0 ? option : nullptr;
 }
 
-std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& arguments)
+std::variant<CommandLine, std::string> ParseCommandLine(std::vector<std::string> arguments)
 {
     const std::string& name = arguments.at(0);
     const std::optional<Command> command = CommandNamed(name);
     if (!command)
         return "unknown command '" + name + "'";
     CommandLine line{*command, {}, {}};
+    line.inputs.reserve(arguments.size() - 1);
     bool optionsDone = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+        std::string& argument = arguments[i];
         // A lone "-" is the names on standard input; after "--" a name may begin with "-".
         if (optionsDone || argument == "-" || !argument.starts_with('-')) {
-            line.inputs.push_back(argument);
+            line.inputs.push_back(std::move(argument));
             continue;
         }
         if (argument == "--") {

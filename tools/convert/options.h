@@ -79,7 +79,7 @@ struct CommandLine {
 // The command, its options and its inputs from `arguments` (the command line
 // after the program's name, command first), or what is wrong with them for a
 // usage error. A lone "-" is an input; after "--" every argument is one.
-std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& arguments);
+std::variant<CommandLine, std::string> ParseCommandLine(std::vector<std::string> arguments);
 
 // The option lines of --help: each option with help lines, its names in a
 // column, its groups' headings above their options.
