@@ -250,6 +250,7 @@ TEST(FileReplacing, AWriterHoldsItsFolderOrElseItsFile)
         std::vector<std::string> names = folder.Names();
         ASSERT_EQ(names.size(), 2u);
         const int whole = open(folder.native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(whole, 0) << folder.native();
         const int file = open(folder.Native(names[0]).c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(file, 0) << names[0];
         const bool folderHeld = flock(whole, LOCK_EX | LOCK_NB) != 0;
